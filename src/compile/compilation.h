@@ -1,0 +1,46 @@
+// The state of one compilation: reader, diagnostics, the three lists, the record writer.
+#pragma once
+
+#include <cstdint>
+
+#include "compile/symbol_tables.h"
+#include "output/record_writer.h"
+#include "platform/platform.h"
+#include "source/diagnostics.h"
+#include "source/source_reader.h"
+
+namespace wdc {
+
+struct Compilation {
+  Compilation(Platform& p, Diagnostics& d)
+      : platform(p),
+        diagnostics(d),
+        reader(p, d),
+        symbols(p, d),
+        models(p, d),
+        fontCommands(p, d),
+        writer(p, d) {}
+
+  Platform& platform;
+  Diagnostics& diagnostics;
+  SourceReader reader;
+  SymbolTable symbols;
+  ModelList models;
+  FontCommandList fontCommands;
+  RecordWriter writer;
+
+  // Filled by the first pass.
+  HeaderFields header;
+  uint16_t recordCounter = 1;
+
+  // The name under which the source is opened again for the second pass.
+  const char* sourceName = "";
+  // Set when the heap cannot hold a command: the run stops at once.
+  bool heapExhausted = false;
+};
+
+// Both passes over the open source; the outcome is the output file and the error flag.
+void CompileSource(Compilation& c);
+void FirstPass(Compilation& c);
+
+}  // namespace wdc

@@ -1,0 +1,121 @@
+// MODEL block: the model's dimensions, flags and typeface list, in one model record.
+#include <cstring>
+
+#include "compile/block_compilers.h"
+#include "compile/compilation.h"
+#include "compile/keyword_set.h"
+#include "source/chars.h"
+#include "source/messages.h"
+#include "source/status.h"
+
+namespace wdc {
+namespace {
+
+constexpr const char* kModelWords[] = {"!",      "END_MODEL", "TYPEFACE",
+                                       "FLAGS",  "LANDSCAPE_AVAILABLE",
+                                       "MIN_X_IS_DOTS_PER_INCH", "NAME",
+                                       "MIN_X",  "MIN_Y",     "SKIP_X",
+                                       "SKIP_Y", ""};
+enum ModelKeyword {
+  kTypeface = 2,
+  kFlags,
+  kLandscapeAvailable,
+  kMinXIsDotsPerInch,
+  kName,
+  kMinX,
+  kMinY,
+  kSkipX,
+  kSkipY,
+};
+
+// Cuts the list at every comma and stores the record number of each piece.
+uint16_t ReadTypefaceList(Compilation& c, uint8_t* list) {
+  char text[SourceReader::kArgumentLength + 1];
+  std::memcpy(text, c.reader.argument(), sizeof(text));
+  char* piece = skipBlanks(text);
+  uint16_t count = 0;
+  for (;;) {
+    char* comma = std::strchr(piece, ',');
+    if (comma != nullptr) *comma = 0;
+    int32_t record = c.symbols.LookupSymbol(piece);
+    if (record == status::kNotFound) {
+      format::putU16(list + 2 * count, format::kTypefaceNotFound);
+      c.diagnostics.reportFormatted(msg::kIllegal, {"TYPEFACE"});
+    } else {
+      format::putU16(list + 2 * count, static_cast<uint16_t>(record));
+    }
+    ++count;
+    if (comma == nullptr) return count;
+    piece = comma + 1;
+  }
+}
+
+}  // namespace
+
+const KeywordTable kModelKeywords{kModelWords};
+
+void CompileModelBlock(Compilation& c) {
+  SourceReader& r = c.reader;
+  uint8_t* record = c.writer.buffer();
+  uint16_t fields[4] = {0, 0, 0, 0};  // MIN_X, MIN_Y, SKIP_X, SKIP_Y
+  uint16_t flags = 0;
+  uint16_t typefaceCount = 0;
+  KeywordSet given;
+
+  while (r.nextLine() != status::kEndOfSource) {
+    int index = r.splitStatement(kModelKeywords);
+    if (index == kCloseIndex) break;
+    if (index == status::kNotFound) {
+      c.diagnostics.reportFormatted(msg::kIllegalCommand, {r.keyword()});
+      continue;
+    }
+    if (index == 0) continue;
+    if (given.has(index) && index != kName) {
+      c.diagnostics.reportFormatted(msg::kAlreadySpecified, {kModelWords[index]});
+      continue;
+    }
+    given.add(index);
+    switch (index) {
+      case kTypeface:
+        typefaceCount = ReadTypefaceList(c, record + format::kModelTypefaces);
+        break;
+      case kFlags: {
+        uint16_t value = 0;
+        if (r.readHexArgument(&value) == status::kOk) {
+          flags |= value;
+        } else {
+          c.diagnostics.reportFormatted(msg::kIllegal, {"FLAGS"});
+        }
+        break;
+      }
+      case kLandscapeAvailable:
+        flags |= format::kModelLandscapeAvailable;
+        break;
+      case kMinXIsDotsPerInch:
+        flags |= format::kModelMinXIsDotsPerInch;
+        break;
+      case kName:
+        break;  // the first pass took the name
+      default:
+        if (r.readDecimalArgument(&fields[index - kMinX]) != status::kOk) {
+          c.diagnostics.reportFormatted(msg::kIllegal, {kModelWords[index]});
+        }
+        break;
+    }
+  }
+
+  for (int required : {kName, kMinX, kMinY, kTypeface}) {
+    if (!given.has(required)) {
+      c.diagnostics.reportFormatted(msg::kModelNotSpecified, {kModelWords[required]});
+    }
+  }
+  format::putU16(record + format::kModelMinX, fields[0]);
+  format::putU16(record + format::kModelMinY, fields[1]);
+  format::putU16(record + format::kModelSkipX, fields[2]);
+  format::putU16(record + format::kModelSkipY, fields[3]);
+  format::putU16(record + format::kModelFlags, flags);
+  format::putU16(record + format::kModelTypefaceCount, typefaceCount);
+  c.writer.WriteRecord(format::kModelTypefaces + 2u * typefaceCount);
+}
+
+}  // namespace wdc

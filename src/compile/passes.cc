@@ -1,0 +1,128 @@
+// The two passes over the source: numbering and naming the blocks, then compiling them.
+#include <cstring>
+
+#include "compile/block_compilers.h"
+#include "compile/compilation.h"
+#include "source/messages.h"
+#include "source/status.h"
+
+namespace wdc {
+namespace {
+
+constexpr const char* kTopLevelWords[] = {"!",      "COMMANDS", "TYPEFACE", "TRANSLATES",
+                                          "WIDTHS", "MODEL",    ""};
+enum TopLevel { kComment = 0, kCommands = 1, kTypeface, kTranslates, kWidths, kModel };
+
+// Reads the block's lines up to its closing keyword, handing each other line to `onLine`.
+// Reports the missing closing line when the source ends first.
+template <typename OnLine>
+bool SkimBlock(Compilation& c, const KeywordTable& table, OnLine onLine) {
+  SourceReader& r = c.reader;
+  while (r.nextLine() != status::kEndOfSource) {
+    if (r.splitStatement(table) == kCloseIndex) return true;
+    onLine();
+  }
+  c.diagnostics.reportFormatted(msg::kMissingBlockEnd, {table.words[kCloseIndex]});
+  return false;
+}
+
+void ReadGlobalFlag(Compilation& c) {
+  SourceReader& r = c.reader;
+  if (r.keywordIs("FLAGS")) {
+    uint16_t value = 0;
+    if (r.readHexArgument(&value) == status::kOk) {
+      c.header.globalFlags |= value;
+    } else {
+      c.diagnostics.reportFormatted(msg::kIllegalValue, {"FLAGS", r.argument()});
+    }
+  } else if (r.keywordIs("USE_DYL")) {
+    c.header.globalFlags |= format::kGlobalUseDyl;
+  } else if (r.keywordIs("HP_PCL_COMPATIBLE")) {
+    c.header.globalFlags |= format::kGlobalHpPclCompatible;
+  }
+}
+
+}  // namespace
+
+const KeywordTable kTopLevelKeywords{kTopLevelWords};
+
+void FirstPass(Compilation& c) {
+  SourceReader& r = c.reader;
+  c.recordCounter = 1;
+  std::memset(c.header.magic, 0, sizeof(c.header.magic));
+  std::memcpy(c.header.magic, format::kMagic, sizeof(format::kMagic));
+  c.header.globalFlags = 0;
+
+  bool closed = true;
+  while (closed && r.nextLine() != status::kEndOfSource) {
+    int index = r.splitStatement(kTopLevelKeywords);
+    switch (index) {
+      case kCommands:
+        ++c.recordCounter;
+        closed = SkimBlock(c, kCommandsKeywords, [&] { ReadGlobalFlag(c); });
+        break;
+      case kTypeface:
+        ++c.recordCounter;
+        c.symbols.DefineSymbol(r.argument(), c.recordCounter);
+        closed = SkimBlock(c, kTypefaceKeywords, [&] {
+          if (r.keywordIs("COMMAND")) c.fontCommands.DefineFontCommand(r.argument());
+        });
+        break;
+      case kTranslates:
+      case kWidths:
+        ++c.recordCounter;
+        c.symbols.DefineSymbol(r.argument(), c.recordCounter);
+        closed = SkimBlock(c, index == kWidths ? kWidthsKeywords : kTranslatesKeywords, [] {});
+        break;
+      case kModel:
+        ++c.recordCounter;
+        closed = SkimBlock(c, kModelKeywords, [&] {
+          if (r.keywordIs("NAME")) c.models.AddModel(r.argument(), c.recordCounter);
+        });
+        break;
+      default:
+        break;
+    }
+  }
+
+  r.close();
+  if (r.open(c.sourceName) != 0) {
+    // The second pass then meets the end of the source at once.
+    c.diagnostics.report(msg::kCannotReadInput);
+  }
+  c.diagnostics.lineNumber = 0;
+}
+
+void CompileSource(Compilation& c) {
+  SourceReader& r = c.reader;
+  FirstPass(c);
+  c.writer.StartRecordFile(c.header, c.models);
+  while (!c.heapExhausted && r.nextLine() != status::kEndOfSource) {
+    switch (r.splitStatement(kTopLevelKeywords)) {
+      case status::kNotFound:
+        c.diagnostics.reportFormatted(msg::kIllegalCommand, {r.keyword()});
+        break;
+      case kCommands:
+        CompileCommandsBlock(c);
+        break;
+      case kTypeface:
+        CompileTypefaceBlock(c);
+        break;
+      case kTranslates:
+        CompileTranslatesBlock(c);
+        break;
+      case kWidths:
+        CompileWidthsBlock(c);
+        break;
+      case kModel:
+        CompileModelBlock(c);
+        break;
+      default:
+        break;
+    }
+  }
+  if (c.heapExhausted) return;
+  c.writer.FinishRecordFile();
+}
+
+}  // namespace wdc

@@ -1,0 +1,85 @@
+// TRANSLATES block: translation pairs of a code and a byte or a string, in one record.
+#include <cstring>
+
+#include "compile/block_compilers.h"
+#include "compile/compilation.h"
+#include "source/chars.h"
+#include "source/messages.h"
+#include "source/status.h"
+#include "source/values.h"
+
+namespace wdc {
+namespace {
+
+constexpr const char* kTranslatesWords[] = {"!", "END_TRANSLATES", ""};
+
+struct TranslateTable {
+  uint8_t* record;
+  size_t next = format::kTranslateEntries;
+  uint16_t count = 0;
+  bool full = false;  // once an entry did not fit, the later ones are dropped too
+};
+
+// Reads one pair's value into `out`; returns the number of output bytes.
+size_t ReadValue(Compilation& c, char* out) {
+  SourceReader& r = c.reader;
+  if (*r.cursor() == '"') {
+    r.scanQuoted(out);
+    return static_cast<size_t>(decodeEscapes(out, c.diagnostics));
+  }
+  char* word = nullptr;
+  r.nextWord(&word);
+  int value = parseByteValue(word);
+  if (value < 0) c.diagnostics.report(msg::kIllegalTranslateValue);
+  out[0] = static_cast<char>(value & 0xFF);
+  return 1;
+}
+
+void AddEntry(Compilation& c, TranslateTable& t, int code, const char* bytes, size_t count) {
+  size_t length = 1 + count;  // L: the code and the output bytes
+  if (t.full || t.next + length + 1 > format::kRecordBufferSize) {
+    if (!t.full) c.diagnostics.report(msg::kTranslateTableTooLong);
+    t.full = true;
+    return;
+  }
+  uint8_t* entry = t.record + t.next;
+  entry[0] = static_cast<uint8_t>(length);
+  entry[1] = static_cast<uint8_t>(code & 0xFF);
+  std::memcpy(entry + 2, bytes, count);
+  t.next += length + 1;
+  ++t.count;
+}
+
+// Reads the pairs of the current line; false when a pair without colon ends the block.
+bool ReadTranslatePairs(Compilation& c, TranslateTable& t) {
+  SourceReader& r = c.reader;
+  r.setCursor(skipBlanks(r.cursor()));
+  while (*r.cursor() != 0) {
+    char* item = nullptr;
+    if (r.nextItemBefore(':', &item) != status::kOk) return false;
+    int code = parseByteValue(item);
+    if (code < 0) c.diagnostics.report(msg::kIllegalTranslateValue);
+    char value[SourceReader::kLineLength + 1];
+    size_t count = ReadValue(c, value);
+    AddEntry(c, t, code, value, count);
+    r.setCursor(skipBlanks(r.cursor()));
+  }
+  return true;
+}
+
+}  // namespace
+
+const KeywordTable kTranslatesKeywords{kTranslatesWords};
+
+void CompileTranslatesBlock(Compilation& c) {
+  SourceReader& r = c.reader;
+  TranslateTable t{c.writer.buffer()};
+  while (r.nextLine() != status::kEndOfSource) {
+    if (r.splitStatement(kTranslatesKeywords) == kCloseIndex) break;
+    if (!ReadTranslatePairs(c, t)) break;
+  }
+  format::putU16(t.record, t.count);
+  c.writer.WriteRecord(t.next);
+}
+
+}  // namespace wdc

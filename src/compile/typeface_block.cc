@@ -1,0 +1,287 @@
+// TYPEFACE block with its FONT runs: one typeface record holding a font entry per FONT block.
+#include <cstring>
+
+#include "compile/block_compilers.h"
+#include "compile/compilation.h"
+#include "compile/keyword_set.h"
+#include "source/messages.h"
+#include "source/status.h"
+
+namespace wdc {
+namespace {
+
+using namespace format;
+
+constexpr const char* kTypefaceWords[] = {
+    "!",     "END_TYPEFACE", "FLAGS", "PROPORTIONAL", "SCALED", "SERIF", "MULTIPLE_WIDTH_TABLES",
+    "NAME",  "TYPE",         "TRANSLATE", "FONT", ""};
+enum TypefaceKeyword {
+  kTfFlags = 2,
+  kTfProportional,
+  kTfScaled,
+  kTfSerif,
+  kTfMultipleWidthTables,
+  kTfName,
+  kTfType,
+  kTfTranslate,
+  kTfFont,
+};
+
+constexpr const char* kFontWords[] = {"!",           "END_FONT",     "HEIGHT",
+                                      "HEIGHT_MAX",  "HEIGHT_DELTA", "WIDTH_SCALE",
+                                      "WIDTH",       "WIDTH_BOLD",   "WIDTH_ITALIC",
+                                      "WIDTH_BOLD_ITALIC",           "COMMAND",
+                                      "FONT",        ""};
+enum FontKeyword {
+  kFHeight = 2,
+  kFHeightMax,
+  kFHeightDelta,
+  kFWidthScale,
+  kFWidth,
+  kFWidthBold,
+  kFWidthItalic,
+  kFWidthBoldItalic,
+  kFCommand,
+  kFFont,
+};
+
+// Typeface class names; a name's position is its class.
+constexpr const char* kClassWords[] = {
+    "COURIER",        "PICA",         "ELITE",         "PRESTIGE",     "LETTER_GOTHIC",
+    "GOTHIC",         "CUBIC",        "LINEPRINTER",   "HELVETICA",    "AVANT_GARDE",
+    "SPARTAN",        "METRO",        "PRESENTATION",  "APL",          "OCR_A",
+    "OCR_B",          "STANDARD_ROMAN", "EMPEROR",     "MADELEINE",    "ZAPF_HUMANIST",
+    "CLASSIC",        "OPTIONAL_SA",  "OPTIONAL_SB",   "OPTIONAL_SC",  "TIMES_ROMAN",
+    "CENTURY",        "PALATINO",     "SOUVENIR",      "GARAMOND",     "CALEDONIA",
+    "BODONI",         "UNIVERSITY",   "SCRIPT",        "SCRIPT_PS",    "OPTIONAL_SCA",
+    "OPTIONAL_SCB",   "COMMERCIAL_SCRIPT", "PARK_AVENUE", "CORONET",   "OPTIONAL_SCC",
+    "GREEK",          "KANA",         "HEBREW",        "OPTIONAL_A",   "RUSSIAN",
+    "OPTIONAL_B",     "OPTIONAL_C",   "OPTIONAL_D",    "NARRATOR",     "EMPHASIS",
+    "ZAPF_CHANCERY",  "OPTIONAL_DA",  "OLD_ENGLISH",   "OPTIONAL_DB",  "OPTIONAL_DC",
+    "COOPER_BLACK",   "SYMBOL",       "LINE_DRAW",     "MATH_7",       "MATH_8",
+    "DINGBATS",       "EAN",          "PC_LINE",       "OPTIONAL_SYA", ""};
+constexpr KeywordTable kClassList{kClassWords};
+
+// A font entry as nine words, written into the record when its block ends.
+struct FontEntry {
+  uint16_t word[9];
+};
+
+FontField WidthField(int keyword) {
+  switch (keyword) {
+    case kFWidthBold:
+      return kFontWidthBold;
+    case kFWidthItalic:
+      return kFontWidthItalic;
+    case kFWidthBoldItalic:
+      return kFontWidthBoldItalic;
+    default:
+      return kFontWidth;
+  }
+}
+
+void ReadWidth(Compilation& c, FontEntry& entry, int keyword, bool proportional) {
+  SourceReader& r = c.reader;
+  uint16_t& field = entry.word[WidthField(keyword)];
+  // A number lands in the field whatever the typeface; a proportional one draws a message.
+  bool isNumber = r.readWidthArgument(&field) == status::kOk;
+  if (isNumber && !proportional) {
+    return;
+  } else if (isNumber) {
+    c.diagnostics.report(msg::kNeedWidthTable);
+  } else if (!proportional) {
+    c.diagnostics.report(msg::kNeedNumericWidth);
+  } else {
+    int32_t record = c.symbols.LookupSymbol(r.argument());
+    if (record == status::kNotFound) {
+      c.diagnostics.reportFormatted(msg::kIllegal, {kFontWords[keyword]});
+    } else {
+      field = static_cast<uint16_t>(record);
+      if (entry.word[kFontWidthScale] == 0) entry.word[kFontWidthScale] = 1;
+    }
+  }
+}
+
+// Reads one FONT block into `entry`; true when a FONT line ended it.
+bool CompileFontBlock(Compilation& c, FontEntry& entry, uint16_t* sizeCount, bool proportional) {
+  SourceReader& r = c.reader;
+  entry = FontEntry{};
+  entry.word[kFontHeight] = kFontStartHeight;
+  entry.word[kFontWidth] = kFontStartWidth;
+  bool followed = false;
+  KeywordSet given;
+
+  while (r.nextLine() != status::kEndOfSource) {
+    int index = r.splitStatement(KeywordTable{kFontWords});
+    if (index == kCloseIndex) break;
+    if (index == status::kNotFound) {
+      c.diagnostics.reportFormatted(msg::kIllegalCommand, {r.keyword()});
+      continue;
+    }
+    if (index == 0) continue;
+    if (given.has(index)) {
+      c.diagnostics.reportFormatted(msg::kAlreadySpecified, {kFontWords[index]});
+      continue;
+    }
+    given.add(index);
+    if (index == kFFont) {
+      followed = true;
+      break;
+    }
+    switch (index) {
+      case kFHeight:
+      case kFHeightMax:
+      case kFHeightDelta:
+      case kFWidthScale:
+        if (r.readDecimalArgument(&entry.word[index - kFHeight]) != status::kOk) {
+          c.diagnostics.reportFormatted(msg::kIllegal, {kFontWords[index]});
+        }
+        break;
+      case kFCommand:
+        entry.word[kFontCommand] =
+            static_cast<uint16_t>(c.fontCommands.LookupFontCommand(r.argument()));
+        break;
+      default:
+        ReadWidth(c, entry, index, proportional);
+        break;
+    }
+  }
+
+  for (int required : {kFHeight, kFWidth, kFCommand}) {
+    if (!given.has(required)) {
+      c.diagnostics.reportFormatted(msg::kFontNotSpecified, {kFontWords[required]});
+    }
+  }
+  for (FontField f : {kFontWidthItalic, kFontWidthBold, kFontWidthBoldItalic}) {
+    if (entry.word[f] == 0) entry.word[f] = entry.word[kFontWidth];
+  }
+  uint16_t sizes = 1;
+  if (entry.word[kFontHeightDelta] != 0) {
+    uint16_t span = static_cast<uint16_t>(entry.word[kFontHeightMax] - entry.word[kFontHeight]);
+    sizes = static_cast<uint16_t>(span / entry.word[kFontHeightDelta] + 1);
+  }
+  *sizeCount = static_cast<uint16_t>(*sizeCount + sizes);
+  return followed;
+}
+
+}  // namespace
+
+const KeywordTable kTypefaceKeywords{kTypefaceWords};
+const KeywordTable kFontKeywords{kFontWords};
+
+void CompileTypefaceBlock(Compilation& c) {
+  SourceReader& r = c.reader;
+  uint8_t* record = c.writer.buffer();
+  uint16_t flags = 0;
+  uint16_t typefaceClass = 0;
+  uint16_t translate = 0;
+  uint16_t sizeCount = 0;
+  size_t entries = 0;
+  bool tooManyReported = false;
+  KeywordSet given;
+
+  while (r.nextLine() != status::kEndOfSource) {
+    int index = r.splitStatement(kTypefaceKeywords);
+    if (index == kCloseIndex) break;
+    if (index == status::kNotFound) {
+      c.diagnostics.reportFormatted(msg::kIllegalCommand, {r.keyword()});
+      continue;
+    }
+    if (index == 0) continue;
+    if (given.has(index) && index != kTfFont) {
+      c.diagnostics.reportFormatted(msg::kAlreadySpecified, {kTypefaceWords[index]});
+      continue;
+    }
+    given.add(index);
+    switch (index) {
+      case kTfFlags: {
+        uint16_t value = 0;
+        if (r.readHexArgument(&value) == status::kOk) {
+          flags |= value;
+        } else {
+          c.diagnostics.reportFormatted(msg::kIllegal, {"FLAGS"});
+        }
+        break;
+      }
+      case kTfProportional:
+        flags |= kTypefaceProportional;
+        break;
+      case kTfScaled:
+        flags |= kTypefaceScaled;
+        break;
+      case kTfSerif:
+        flags |= kTypefaceSerif;
+        break;
+      case kTfMultipleWidthTables:
+        flags |= kTypefaceMultipleWidthTables;
+        break;
+      case kTfName:
+        if (std::strlen(r.argument()) <= kTypefaceNameSize) {
+          std::memset(record, 0, kTypefaceNameSize);
+          std::memcpy(record, r.argument(), std::strlen(r.argument()));
+        } else {
+          c.diagnostics.report(msg::kFontNameTooLong);
+        }
+        break;
+      case kTfType: {
+        int found = kClassList.find(r.argument());
+        if (found == status::kNotFound) {
+          c.diagnostics.reportFormatted(msg::kIllegal, {"TYPE"});
+        } else {
+          typefaceClass = static_cast<uint16_t>(found);
+        }
+        break;
+      }
+      case kTfTranslate: {
+        int32_t found = c.symbols.LookupSymbol(r.argument());
+        if (found == status::kNotFound) {
+          c.diagnostics.reportFormatted(msg::kIllegal, {"TRANSLATE"});
+        } else {
+          translate = static_cast<uint16_t>(found);
+        }
+        break;
+      }
+      case kTfFont: {
+        bool proportional = (flags & kTypefaceProportional) != 0;
+        bool scaled = (flags & kTypefaceScaled) != 0;
+        if (scaled && !proportional) c.diagnostics.report(msg::kScaledMonospaced);
+        int blocksInRun = 0;
+        bool more = true;
+        while (more) {
+          // Entries past the record's room are read for their errors, then dropped.
+          bool stored = entries < kMaxFontEntries;
+          if (!stored && !tooManyReported) {
+            tooManyReported = true;
+            c.diagnostics.report(msg::kTooManyFontBlocks);
+          }
+          FontEntry entry;
+          uint16_t discardedSizes = 0;
+          more = CompileFontBlock(c, entry, stored ? &sizeCount : &discardedSizes, proportional);
+          if (stored) {
+            uint8_t* out = record + kTypefaceFontEntries + kFontEntrySize * entries;
+            for (size_t w = 0; w < 9; ++w) putU16(out + 2 * w, entry.word[w]);
+            ++entries;
+          }
+          ++blocksInRun;
+        }
+        if (scaled && blocksInRun > 1) c.diagnostics.report(msg::kScaledOneFont);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  for (int required : {kTfName, kTfType, kTfFont}) {
+    if (!given.has(required)) {
+      c.diagnostics.reportFormatted(msg::kTypefaceNotSpecified, {kTypefaceWords[required]});
+    }
+  }
+  putU16(record + kTypefaceClass, typefaceClass);
+  putU16(record + kTypefaceFlags, flags);
+  putU16(record + kTypefaceTranslate, translate);
+  putU16(record + kTypefaceSizeCount, sizeCount);
+  c.writer.WriteRecord(kTypefaceFontEntries + kFontEntrySize * entries);
+}
+
+}  // namespace wdc

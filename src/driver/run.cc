@@ -1,0 +1,175 @@
+// The run, step by step: fold and parse the command line, derive the names, open both
+// files, compile, close, and delete the output after errors.
+#include "driver/run.h"
+
+#include <cstring>
+
+#include "compile/compilation.h"
+#include "driver/file_name_completion.h"
+#include "driver/flags.h"
+#include "source/chars.h"
+#include "source/console.h"
+#include "source/diagnostics.h"
+#include "source/messages.h"
+
+namespace wdc {
+namespace {
+
+constexpr const char* kFlagDeclaration = "H!,Q!,O*";
+constexpr const char* kSourceExtension = ".WD";
+constexpr const char* kOutputExtension = ".WDR";
+constexpr const char* kOutputPrimaryName = ".wdr";
+
+void PrintHelp(Console& console) {
+  console.printFormatted(msg::kHelpTitle, {msg::kVersion});
+  console.printLine(msg::kCopyright);
+  console.printLine("");
+  for (const char* line : msg::kHelpBody) console.printLine(line);
+}
+
+void PrintBanner(Console& console) {
+  console.printFormatted(msg::kHelpTitle, {msg::kVersion});
+  console.printLine(msg::kCopyright);
+  console.printLine("");
+}
+
+// Heap blocks for the command line, returned when the run ends.
+class CommandLineBuffers {
+ public:
+  CommandLineBuffers(Platform& platform, size_t length) : platform_(platform) {
+    folded = static_cast<char*>(platform.allocate(length + 1));
+    work = static_cast<char*>(platform.allocate(length + 1));
+  }
+  ~CommandLineBuffers() {
+    if (folded != nullptr) platform_.release(folded);
+    if (work != nullptr) platform_.release(work);
+  }
+  bool ok() const { return folded != nullptr && work != nullptr; }
+  char* folded = nullptr;
+  char* work = nullptr;
+
+ private:
+  Platform& platform_;
+};
+
+bool CopyName(char* field, const FlagValue& name, size_t keep, const char* extension) {
+  size_t extensionLength = std::strlen(extension);
+  if (keep + extensionLength >= kNameCapacity) return false;
+  std::memcpy(field, name.text, keep);
+  std::memcpy(field + keep, extension, extensionLength + 1);
+  return true;
+}
+
+// The output name from -o: the completion of ".wdr" with the value; false when it fails.
+bool CompleteOutputName(Platform& platform, const FlagValue& value, char* outputName) {
+  char secondary[kNameCapacity];
+  if (value.length >= sizeof(secondary)) return false;
+  for (size_t i = 0; i < value.length; ++i) {
+    secondary[i] = value.text[i] == '/' ? '\\' : value.text[i];
+  }
+  secondary[value.length] = 0;
+  char directory[kNameCapacity];
+  if (platform.currentDirectory(directory, sizeof(directory)) != 0) return false;
+  const char drive[3] = {platform.currentDrive(), ':', 0};
+  return CompleteFileName(kOutputPrimaryName, secondary, drive, directory, outputName,
+                          kNameCapacity) == 0;
+}
+
+int Compile(Platform& platform, Console& console, const char* sourceName,
+            const char* outputName) {
+  Diagnostics diagnostics(console);
+  diagnostics.sourceName = sourceName;
+  Compilation c(platform, diagnostics);
+  c.sourceName = sourceName;
+
+  diagnostics.clearErrorFlag();
+  if (c.reader.open(sourceName) != 0) {
+    console.printLine(msg::kCannotFindInput);
+    return kExitBadInput;
+  }
+  diagnostics.lineNumber = 0;
+  FileHandle output = kNoFile;
+  if (platform.createForWriting(outputName, &output) != 0) {
+    console.printLine(msg::kCannotCreateOutput);
+    c.reader.close();
+    return kExitBadInput;
+  }
+  c.writer.setOutput(output);
+  CompileSource(c);
+  c.reader.close();
+
+  if (c.heapExhausted) {
+    // The fatal stop: a half-written driver would be corrupt, so it goes too.
+    platform.close(output);
+    platform.remove(outputName);
+    console.writeText("\r\n");
+    console.writeText(msg::kUnrecoverable);
+    console.writeText(msg::kHeapErrorCode);
+    return kExitHelpOrFatal;
+  }
+  if (platform.close(output) != 0) c.writer.reportWriteFailure();
+  if (diagnostics.errorFlag()) platform.remove(outputName);
+  return kExitCompiled;
+}
+
+int Run(Platform& platform, Console& console, const char* commandTail, size_t length) {
+  CommandLineBuffers buffers(platform, length);
+  if (!buffers.ok()) {
+    console.writeText("\r\n");
+    console.printLine(msg::kInsufficientMemory);
+    return kExitHelpOrFatal;
+  }
+  std::memcpy(buffers.folded, commandTail, length);
+  buffers.folded[length] = 0;
+  foldUpper(buffers.folded, length);
+
+  uint16_t help = 0;
+  uint16_t quiet = 0;
+  FlagValue outputValue[1];
+  FlagValue words[5];
+  ValueSlot outputSlot{0, 1, outputValue};
+  ValueSlot positional{0, 5, words};
+  const FlagResult results[] = {{&help, nullptr}, {&quiet, nullptr}, {nullptr, &outputSlot}};
+  int parsed = ParseFlags(buffers.folded, length, buffers.work, kFlagDeclaration, results, 3,
+                          &positional);
+  if (parsed != 0 || help != 0 || positional.count == 0) {
+    PrintHelp(console);
+    return kExitHelpOrFatal;
+  }
+  if (quiet == 0) PrintBanner(console);
+
+  // The first '.' of the whole name starts the extension, directories included.
+  const FlagValue& name = words[0];
+  const char* dot = static_cast<const char*>(std::memchr(name.text, '.', name.length));
+  size_t stem = dot == nullptr ? name.length : static_cast<size_t>(dot - name.text);
+  if (dot != nullptr &&
+      (name.length - stem != 3 || std::memcmp(dot, kSourceExtension, 3) != 0)) {
+    console.printLine(msg::kBadExtension);
+    return kExitBadInput;
+  }
+
+  char sourceName[kNameCapacity];
+  char outputName[kNameCapacity];
+  if (!CopyName(sourceName, name, name.length, dot == nullptr ? kSourceExtension : "") ||
+      !CopyName(outputName, name, stem, kOutputExtension)) {
+    // No file can bear a name this long.
+    console.printLine(msg::kCannotFindInput);
+    return kExitBadInput;
+  }
+  if (outputSlot.count != 0 && !CompleteOutputName(platform, outputValue[0], outputName)) {
+    console.printLine(msg::kIllegalOutputName);
+    return kExitBadInput;
+  }
+  return Compile(platform, console, sourceName, outputName);
+}
+
+}  // namespace
+
+int RunCompiler(Platform& platform, const char* commandTail, size_t length) {
+  Console console(platform);
+  int status = Run(platform, console, commandTail, length);
+  console.flush();
+  return status;
+}
+
+}  // namespace wdc

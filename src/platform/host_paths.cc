@@ -1,0 +1,94 @@
+// Case-insensitive mapping of folded names to host paths, one component at a time.
+#include "platform/host_paths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <string_view>
+#include <vector>
+
+#include "source/chars.h"
+
+namespace wdc {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool SameFolded(std::string_view entry, std::string_view component) {
+  if (entry.size() != component.size()) return false;
+  for (size_t i = 0; i < entry.size(); ++i) {
+    if (foldByte(static_cast<unsigned char>(entry[i])) !=
+        foldByte(static_cast<unsigned char>(component[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The entry of `directory` that `component` names, or false when there is none.
+bool FindEntry(const std::string& directory, std::string_view component, std::string* found) {
+  std::string exact = directory + std::string(component);
+  if (Exists(exact)) {
+    *found = std::string(component);
+    return true;
+  }
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return false;
+  bool any = false;
+  while (const dirent* e = ::readdir(dir)) {
+    std::string_view entry = e->d_name;
+    if (!SameFolded(entry, component)) continue;
+    if (!any || entry < *found) *found = std::string(entry);
+    any = true;
+  }
+  ::closedir(dir);
+  return any;
+}
+
+}  // namespace
+
+bool ResolveHostPath(const char* name, PathUse use, char currentDrive, std::string* path) {
+  std::string_view rest = name;
+  std::string resolved;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    if (foldByte(static_cast<unsigned char>(rest[0])) !=
+        foldByte(static_cast<unsigned char>(currentDrive))) {
+      return false;
+    }
+    rest.remove_prefix(2);
+  }
+  if (!rest.empty() && IsSeparator(rest[0])) resolved = "/";
+
+  std::vector<std::string_view> components;
+  size_t start = 0;
+  for (size_t i = 0; i <= rest.size(); ++i) {
+    if (i == rest.size() || IsSeparator(rest[i])) {
+      if (i > start) components.push_back(rest.substr(start, i - start));
+      start = i + 1;
+    }
+  }
+  if (components.empty()) return false;
+
+  for (size_t k = 0; k < components.size(); ++k) {
+    std::string_view component = components[k];
+    bool last = k + 1 == components.size();
+    std::string entry;
+    if (component == "." || component == "..") {
+      entry = std::string(component);
+    } else if (!FindEntry(resolved, component, &entry)) {
+      if (!(last && use == PathUse::kCreate)) return false;
+      entry = std::string(component);
+    }
+    resolved += entry;
+    if (!last) resolved += '/';
+  }
+  *path = std::move(resolved);
+  return true;
+}
+
+}  // namespace wdc

@@ -1,0 +1,19 @@
+// Maps a folded DOS-style file name to a path of this host.
+#pragma once
+
+#include <string>
+
+namespace wdc {
+
+enum class PathUse {
+  kExisting,  // every component must exist
+  kCreate,    // the last component may be new; it is then spelt as folded
+};
+
+// `\` and `/` separate directories; "C:" is the root when a separator follows it and the
+// current directory otherwise; another drive letter names no drive. Each existing
+// component is matched without regard to case: an exact match wins, else the first match
+// in byte order. Returns false when the name cannot be mapped.
+bool ResolveHostPath(const char* name, PathUse use, char currentDrive, std::string* path);
+
+}  // namespace wdc

@@ -1,0 +1,28 @@
+// The platform of a POSIX host: standard output, real files, malloc and the working directory.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace wdc {
+
+class HostPlatform : public Platform {
+ public:
+  void writeConsole(const char* bytes, size_t count) override;
+  int openForReading(const char* name, FileHandle* file) override;
+  int createForWriting(const char* name, FileHandle* file) override;
+  int read(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) override;
+  int write(FileHandle file, const uint8_t* bytes, size_t count) override;
+  int seekToStart(FileHandle file) override;
+  int close(FileHandle file) override;
+  int remove(const char* name) override;
+  void* allocate(size_t size) override;
+  void release(void* block) override;
+  int currentDirectory(char* buffer, size_t capacity) override;
+};
+
+// The command tail of a host process: its arguments joined with single blanks.
+std::string JoinArguments(int argc, const char* const* argv);
+
+}  // namespace wdc

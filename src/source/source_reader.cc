@@ -1,0 +1,196 @@
+// Line reader, comment rule, statement splitter and the scanners over the current line.
+#include "source/source_reader.h"
+
+#include <cstring>
+
+#include "source/chars.h"
+#include "source/diagnostics.h"
+#include "source/messages.h"
+#include "source/status.h"
+#include "source/values.h"
+
+namespace wdc {
+namespace {
+
+constexpr unsigned char kCR = 0x0D;
+constexpr unsigned char kLF = 0x0A;
+constexpr unsigned char kCtrlZ = 0x1A;
+
+}  // namespace
+
+int SourceReader::open(const char* name) {
+  close();
+  diagnostics_.lineNumber = 0;
+  blockFill_ = blockPos_ = 0;
+  int s = platform_.openForReading(name, &file_);
+  if (s != 0) {
+    file_ = kNoFile;
+    ended_ = true;
+    return s;
+  }
+  ended_ = false;
+  return 0;
+}
+
+void SourceReader::close() {
+  if (file_ != kNoFile) platform_.close(file_);
+  file_ = kNoFile;
+  ended_ = true;
+}
+
+bool SourceReader::refill() {
+  if (ended_) return false;
+  size_t count = 0;
+  if (platform_.read(file_, block_, kBlockSize, &count) != 0) {
+    // A failing read ends the pass here; reported once, and no read is tried again.
+    diagnostics_.report(msg::kCannotReadInput);
+    ended_ = true;
+    return false;
+  }
+  if (count == 0) {
+    ended_ = true;
+    return false;
+  }
+  blockFill_ = count;
+  blockPos_ = 0;
+  return true;
+}
+
+int SourceReader::takeByte() {
+  if (blockPos_ == blockFill_ && !refill()) return kEnd;
+  return block_[blockPos_++];
+}
+
+int SourceReader::peekByte() {
+  if (blockPos_ == blockFill_ && !refill()) return kEnd;
+  return block_[blockPos_];
+}
+
+int SourceReader::nextLine() {
+  ++diagnostics_.lineNumber;
+  cursor_ = line_;
+  std::memset(line_, 0, sizeof(line_));
+
+  size_t count = 0;
+  bool tooLong = false;
+  for (;;) {
+    int b = takeByte();
+    if (b == kEnd) return status::kEndOfSource;  // an unfinished line is not delivered
+    if (b == kCR || b == kLF) {
+      int other = b == kCR ? kLF : kCR;
+      if (peekByte() == other) ++blockPos_;
+      break;
+    }
+    if (b == kCtrlZ && count > 0) break;
+    if (count < kLineLength) {
+      line_[count++] = static_cast<char>(b);
+    } else {
+      tooLong = true;
+    }
+  }
+
+  // Comment rule: a "!" ends the line unless a double quote comes before it.
+  char* bang = std::strchr(line_, '!');
+  if (bang != nullptr) {
+    char* quote = std::strchr(line_, '"');
+    if (quote == nullptr || bang < quote) *bang = 0;
+  }
+  return tooLong ? status::kLineTooLong : static_cast<int>(count);
+}
+
+int SourceReader::splitStatement(const KeywordTable& table) {
+  const char* p = skipBlanks(line_);
+  size_t k = 0;
+  while (k < kKeywordLength && *p != 0 && !isBlank(static_cast<unsigned char>(*p))) {
+    keyword_[k++] = *p++;
+  }
+  keyword_[k] = 0;
+  foldUpper(keyword_);
+
+  p = skipBlanks(p);
+  size_t a = 0;
+  if (*p == '"') {
+    ++p;
+    while (a < kArgumentLength && *p != 0 && *p != '"') {
+      if (*p == '\\') {
+        ++p;
+        if (*p == 0) break;
+      }
+      argument_[a++] = *p++;
+    }
+    argument_[a] = 0;
+  } else {
+    while (a < kArgumentLength && *p != 0 && !isBlank(static_cast<unsigned char>(*p))) {
+      argument_[a++] = *p++;
+    }
+    argument_[a] = 0;
+    foldUpper(argument_);
+  }
+
+  if (k == 0) return 0;
+  return table.find(keyword_);
+}
+
+bool SourceReader::keywordIs(const char* word) const { return std::strcmp(keyword_, word) == 0; }
+
+int SourceReader::readDecimalArgument(uint16_t* field) const {
+  uint16_t v = 0;
+  if (parseUnsigned(argument_, 10, &v) != status::kOk) return status::kNotFound;
+  *field = v;
+  return status::kOk;
+}
+
+int SourceReader::readHexArgument(uint16_t* field) const {
+  uint16_t v = 0;
+  if (parseUnsigned(argument_, 16, &v) != status::kOk) return status::kNotFound;
+  *field = v;
+  return status::kOk;
+}
+
+int SourceReader::readWidthArgument(uint16_t* field) const {
+  uint16_t v = 0;
+  if (parseUnsigned(argument_, 10, &v) != status::kOk) return status::kNotFound;
+  *field = static_cast<uint16_t>((v & 0xFF) << 8);
+  return status::kOk;
+}
+
+int SourceReader::nextItemBefore(char delimiter, char** item) {
+  char* start = skipBlanks(cursor_);
+  char* d = std::strchr(start, delimiter);
+  if (d == nullptr || delimiter == 0) {
+    diagnostics_.report(msg::kMissingDelimiter);
+    return status::kNotFound;
+  }
+  *d = 0;
+  cursor_ = d + 1;
+  *item = start;
+  return status::kOk;
+}
+
+int SourceReader::nextWord(char** word) {
+  char* start = skipBlanks(cursor_);
+  char* end = skipWord(start);
+  *word = start;
+  if (*end == 0) {
+    cursor_ = end;
+    return status::kNotFound;
+  }
+  *end = 0;
+  cursor_ = end + 1;
+  return status::kOk;
+}
+
+int SourceReader::scanQuoted(char* out) {
+  cursor_ = skipBlanks(cursor_);
+  if (*cursor_ == 0) return status::kNothingLeft;
+  char delimiter = *cursor_++;
+  char* p = cursor_;
+  size_t n = 0;
+  while (*p != 0 && *p != delimiter) out[n++] = *p++;
+  out[n] = 0;
+  if (*p == delimiter) ++p;
+  cursor_ = p;
+  return status::kOk;
+}
+
+}  // namespace wdc

@@ -1,0 +1,83 @@
+// Reads the driver source line by line and splits each line into a keyword and an argument.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "source/keyword_table.h"
+
+namespace wdc {
+
+class Diagnostics;
+
+class SourceReader {
+ public:
+  static constexpr size_t kBlockSize = 1024;
+  static constexpr size_t kLineLength = 256;
+  static constexpr size_t kKeywordLength = 31;
+  static constexpr size_t kArgumentLength = 255;
+
+  SourceReader(Platform& platform, Diagnostics& diagnostics)
+      : platform_(platform), diagnostics_(diagnostics) {}
+  ~SourceReader() { close(); }
+  SourceReader(const SourceReader&) = delete;
+  SourceReader& operator=(const SourceReader&) = delete;
+
+  // Opens the named source at its start and sets the line number to 0; 0 or nonzero.
+  int open(const char* name);
+  void close();
+  // Marks the source as ended: every further read gives the end of the source.
+  void endSource() { ended_ = true; }
+
+  // The next line into the current line: its length (0 to 256), -36 at the end of the
+  // source, or -43 when the line was longer than 256 characters. A failing read is
+  // reported once and ends the source.
+  int nextLine();
+  // Splits the current line into keyword and argument; 0 for an empty statement, else
+  // the keyword's index in `table`, or -1.
+  int splitStatement(const KeywordTable& table);
+
+  // Readers of the argument into a 16-bit field; 0, or -1 with the field unchanged.
+  int readDecimalArgument(uint16_t* field) const;
+  int readHexArgument(uint16_t* field) const;
+  int readWidthArgument(uint16_t* field) const;
+
+  // Scanners of the current line from the line cursor.
+  int nextItemBefore(char delimiter, char** item);
+  int nextWord(char** word);
+  // Copies a delimited string into `out`, which has room for kLineLength + 1 bytes.
+  int scanQuoted(char* out);
+
+  const char* keyword() const { return keyword_; }
+  const char* argument() const { return argument_; }
+  char* line() { return line_; }
+  char* cursor() const { return cursor_; }
+  void setCursor(char* p) { cursor_ = p; }
+  // True when the keyword just split equals `word`.
+  bool keywordIs(const char* word) const;
+
+ private:
+  // One byte of the source: 0-255, or kEnd / kFailed.
+  static constexpr int kEnd = -1;
+  static constexpr int kFailed = -2;
+  int takeByte();
+  int peekByte();
+  bool refill();
+
+  Platform& platform_;
+  Diagnostics& diagnostics_;
+  FileHandle file_ = kNoFile;
+  bool ended_ = true;
+
+  uint8_t block_[kBlockSize];
+  size_t blockFill_ = 0;
+  size_t blockPos_ = 0;
+
+  char line_[kLineLength + 1] = {};
+  char* cursor_ = line_;
+  char keyword_[kKeywordLength + 1] = {};
+  char argument_[kArgumentLength + 1] = {};
+};
+
+}  // namespace wdc

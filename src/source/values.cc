@@ -1,0 +1,83 @@
+// Number readers and the byte-escape decoder.
+#include "source/values.h"
+
+#include <cstring>
+
+#include "source/chars.h"
+#include "source/diagnostics.h"
+#include "source/messages.h"
+#include "source/status.h"
+
+namespace wdc {
+namespace {
+
+int digitValue(unsigned char c, int base) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (base == 16) {
+    unsigned char f = foldByte(c);
+    if (f >= 'A' && f <= 'F') return f - 'A' + 10;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int parseUnsigned(const char* text, int base, uint16_t* value) {
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  if (digitValue(*p, base) < 0) return status::kNotFound;
+  uint32_t v = 0;
+  for (int d; (d = digitValue(*p, base)) >= 0; ++p) {
+    v = v * static_cast<uint32_t>(base) + static_cast<uint32_t>(d);
+    if (v > 0xFFFF) return status::kOutOfRange;
+  }
+  *value = static_cast<uint16_t>(v);
+  return status::kOk;
+}
+
+int parseSigned(const char* text, int16_t* value) {
+  bool negative = false;
+  if (*text == '-' || *text == '+') {
+    negative = *text == '-';
+    ++text;
+  }
+  uint16_t magnitude = 0;
+  int s = parseUnsigned(text, 10, &magnitude);
+  if (s != status::kOk) return s;
+  if (magnitude > (negative ? 32768u : 32767u)) return status::kOutOfRange;
+  *value = static_cast<int16_t>(negative ? -static_cast<int32_t>(magnitude) : magnitude);
+  return status::kOk;
+}
+
+int parseByteValue(const char* text) {
+  int16_t v = 0;
+  int s = parseSigned(text, &v);
+  if (s != status::kOk) return s;
+  if (v > 255) return status::kOutOfRange;
+  return v;
+}
+
+int decodeEscapes(char* text, Diagnostics& diagnostics) {
+  char* out = text;
+  const char* in = text;
+  for (;;) {
+    char c = *in;
+    if (c == '<') {
+      const char* close = std::strchr(in + 1, '>');
+      if (close == nullptr) {
+        diagnostics.report(msg::kMissingTerminator);
+        return 0;
+      }
+      // The number reader stops at the '>', which is no digit.
+      *out++ = static_cast<char>(parseByteValue(in + 1) & 0xFF);
+      in = close + 1;
+      continue;
+    }
+    *out = c;
+    if (c == 0) break;
+    ++out;
+    ++in;
+  }
+  return static_cast<int>(out - text);
+}
+
+}  // namespace wdc
