@@ -1,0 +1,164 @@
+// The wdc program on real files: name mapping, -o, and the statuses of failed runs.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSource =
+    "COMMANDS\r\nRESET <27>E\r\nEND_COMMANDS\r\n"
+    "TYPEFACE C\r\nNAME COURIER\r\nTYPE COURIER\r\nFONT\r\nHEIGHT 120\r\nWIDTH 12\r\n"
+    "COMMAND <27>(s0T\r\nEND_FONT\r\nEND_TYPEFACE\r\n"
+    "MODEL\r\nNAME P1\r\nMIN_X 300\r\nMIN_Y 300\r\nTYPEFACE C\r\nEND_MODEL\r\n";
+constexpr const char* kBanner =
+    "Printer Driver Translater Version 1.03\r\nCopyright (C) 2026 The wdc authors\r\n\r\n";
+
+struct Result {
+  int status;
+  std::string output;
+};
+
+class WdcProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/wdcXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+  bool exists(const std::string& name) const { return fs::exists(dir_ / name); }
+  std::vector<std::string> entries(const fs::path& sub = "") const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_ / sub)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // The directory written as the compiler sees it: "C:\TMP\WDC...".
+  std::string dosDir() const {
+    std::string d = "C:" + dir_.string();
+    for (char& c : d) c = c == '/' ? '\\' : c;
+    return d;
+  }
+
+  Result run(const std::string& arguments) {
+    std::string out = (dir_ / ".out").string();
+    std::string command = "cd '" + dir_.string() + "' && '" WDC_BINARY "' " + arguments + " > '" +
+                          out + "'";
+    int raw = std::system(command.c_str());
+    std::ifstream in(out, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(out);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text};
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(WdcProgram, FindsTheSourceWhateverItsCaseAndWritesTheOutputBeside) {
+  write("Prn.Wd", kSource);
+  Result r = run("prn");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.output, kBanner);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"PRN.WDR", "Prn.Wd"}));
+}
+
+TEST_F(WdcProgram, RewritesAnExistingOutputOfAnotherCase) {
+  write("prn.wd", kSource);
+  write("prn.wdr", "old");
+  EXPECT_EQ(run("-q PRN.WD").status, 0);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"prn.wd", "prn.wdr"}));
+  EXPECT_GT(fs::file_size(dir_ / "prn.wdr"), 3u);
+}
+
+TEST_F(WdcProgram, TakesAnAbsoluteSourceNameWithTheDrive) {
+  write("prn.wd", kSource);
+  fs::create_directory(dir_ / "elsewhere");
+  Result r = run("-q '" + dosDir() + "\\PRN'");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(exists("PRN.WDR"));
+}
+
+TEST_F(WdcProgram, OutputNamesFromMinusO) {
+  struct Case {
+    const char* option;
+    const char* file;  // relative to the test directory
+  };
+  const Case cases[] = {
+      {"-oOUT", "OUT.WDR"},
+      {"-oOUT.BIN", "OUT.WDR"},
+      {"'-oSUB\\OUT'", "sub/OUT.WDR"},
+      {"-osub/out", "sub/OUT.WDR"},
+      {"-o", ".WDR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    write("prn.wd", kSource);
+    fs::create_directory(dir_ / "sub");
+    Result r = run(std::string("-q prn ") + c.option);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "");
+    EXPECT_TRUE(exists(c.file));
+    EXPECT_FALSE(exists("PRN.WDR"));
+    fs::remove_all(dir_ / "sub");
+    fs::remove(dir_ / c.file);
+  }
+}
+
+TEST_F(WdcProgram, AbsoluteOutputNameFromMinusO) {
+  write("prn.wd", kSource);
+  fs::create_directory(dir_ / "Drivers");
+  Result r = run("-q prn '-o" + dosDir() + "\\DRIVERS\\LASER'");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_TRUE(exists("Drivers/LASER.WDR"));
+}
+
+TEST_F(WdcProgram, FailedRunsCreateNoFile) {
+  struct Case {
+    const char* arguments;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"prn -oVERYLONGNAME", "Illegal output file name"},
+      {"prn -oOUT.ABCD", "Illegal output file name"},
+      {"prn -oNET::OUT", "Illegal output file name"},
+      {"prn -oAB:OUT", "Illegal output file name"},
+      {"'prn' '-oD:\\X'", "Cannot create output file"},
+      {"prn '-oNOWHERE\\OUT'", "Cannot create output file"},
+      {"absent", "Cannot find input file"},
+      {"folder", "Cannot find input file"},
+      {"prn.txt", "Extention, if specified, must be .WD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    write("prn.wd", kSource);
+    fs::create_directory(dir_ / "folder.wd");
+    Result r = run(c.arguments);
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.output, std::string(kBanner) + c.message + "\r\n");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"folder.wd", "prn.wd"}));
+  }
+}
+
+TEST_F(WdcProgram, ErrorsLeaveNoOutput) {
+  write("prn.wd", "BOGUS\r\n");
+  Result r = run("-q prn");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.output, "Error PRN.WD 1: Illegal command BOGUS\r\n");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"prn.wd"}));
+}
+
+}  // namespace

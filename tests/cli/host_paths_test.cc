@@ -1,0 +1,82 @@
+// Folded names mapped to host paths: drives, separators and case-insensitive components.
+#include "platform/host_paths.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostPaths : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/wdcpXXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    fs::create_directories(dir_ / "Sub" / "deep");
+    std::ofstream(dir_ / "Sub" / "deep" / "prn.wd") << "x";
+    std::ofstream(dir_ / "Sub" / "Both.wd") << "x";
+    std::ofstream(dir_ / "Sub" / "BOTH.WD") << "x";
+    std::ofstream(dir_ / "Sub" / "both.Wd") << "x";
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  std::string dos(const std::string& rest) const {
+    std::string d = "C:" + dir_.string();
+    for (char& c : d) c = c == '/' ? '\\' : c;
+    return d + rest;
+  }
+
+  fs::path dir_, old_;
+};
+
+TEST_F(HostPaths, ResolvesExistingNames) {
+  struct Case {
+    std::string name;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"SUB\\DEEP\\PRN.WD", "Sub/deep/prn.wd"},
+      {"SUB/DEEP/PRN.WD", "Sub/deep/prn.wd"},
+      {"C:SUB\\DEEP\\PRN.WD", "Sub/deep/prn.wd"},
+      {"SUB\\DEEP\\..\\DEEP\\.\\PRN.WD", "Sub/deep/../deep/./prn.wd"},
+      {"SUB\\BOTH.WD", "Sub/BOTH.WD"},  // the exact spelling wins
+      {"SUB\\BOTH.wd", "Sub/BOTH.WD"},  // else the first match in byte order
+  };
+  for (const Case& c : cases) {
+    std::string path;
+    ASSERT_TRUE(ResolveHostPath(c.name.c_str(), wdc::PathUse::kExisting, 'C', &path)) << c.name;
+    EXPECT_EQ(path, c.path) << c.name;
+  }
+  std::string path;
+  ASSERT_TRUE(ResolveHostPath(dos("\\SUB\\DEEP\\PRN.WD").c_str(), wdc::PathUse::kExisting, 'C', &path));
+  EXPECT_EQ(path, (dir_ / "Sub/deep/prn.wd").string());
+}
+
+TEST_F(HostPaths, RefusesWhatCannotBeMapped) {
+  const char* names[] = {"D:\\SUB\\DEEP\\PRN.WD", "SUB\\NONE\\PRN.WD", "SUB\\DEEP\\NONE.WD", ""};
+  for (const char* name : names) {
+    std::string path;
+    EXPECT_FALSE(ResolveHostPath(name, wdc::PathUse::kExisting, 'C', &path)) << name;
+  }
+}
+
+TEST_F(HostPaths, NewFilesKeepTheirFoldedSpelling) {
+  std::string path;
+  ASSERT_TRUE(ResolveHostPath("SUB\\DEEP\\PRN.WDR", wdc::PathUse::kCreate, 'C', &path));
+  EXPECT_EQ(path, "Sub/deep/PRN.WDR");
+  ASSERT_TRUE(ResolveHostPath("SUB\\DEEP\\prn.WD", wdc::PathUse::kCreate, 'C', &path));
+  EXPECT_EQ(path, "Sub/deep/prn.wd");
+  EXPECT_FALSE(ResolveHostPath("NONE\\PRN.WDR", wdc::PathUse::kCreate, 'C', &path));
+}
+
+}  // namespace
