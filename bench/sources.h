@@ -1,0 +1,18 @@
+// Driver sources for the benchmarks: a small complete driver and a large one of any size.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace wdc::bench {
+
+// A complete driver of a few kilobytes: commands, two width tables, a translate table,
+// two typefaces and a model. Compiles without errors.
+std::string SmallDriver();
+
+// A driver of at least `bytes` bytes that compiles without errors. Its bulk is long WIDTHS
+// and TRANSLATES blocks: lines of width pairs that leave their bytes without a width (and
+// so may repeat), comment lines, blank lines and pair lines with trailing comments.
+std::string LargeDriver(size_t bytes);
+
+}  // namespace wdc::bench
