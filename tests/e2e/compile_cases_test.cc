@@ -7,6 +7,11 @@
 #include "e2e/run_compiler.h"
 
 namespace wdc::test {
+namespace {}  // namespace
+
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const CompileCase& c, std::ostream* os) { *os << c.name; }
+
 namespace {
 
 class CompileCaseTest : public testing::TestWithParam<CompileCase> {};
