@@ -132,6 +132,23 @@ TEST(RecordWriterTest, HeaderAndRecordsFollowOneAnother) {
   EXPECT_EQ(o.output(), "");
 }
 
+TEST(RecordWriterTest, ThirtyNineModelsFillTheHeaderRecord) {
+  Output o;
+  FileBuilder entries;
+  for (int i = 0; i < 39; ++i) {
+    const std::string name = "MODEL " + std::to_string(i) + std::string(16, 'N');
+    o.models.AddModel(name.c_str(), static_cast<uint16_t>(2 + i));
+    entries.u16(static_cast<uint16_t>(2 + i)).text(name, 24);
+  }
+  o.writer.StartRecordFile(o.header, o.models);
+  EXPECT_TRUE(o.bufferClear());
+  o.writer.FinishRecordFile();
+  FileBuilder expected;
+  expected.u16(4 + 1024).u16(4).magic().u16(0).u16(39).raw(entries.bytes).u16(4).u16(1028);
+  EXPECT_TRUE(SameBytes(expected.bytes, o.bytes()));
+  EXPECT_EQ(o.output(), "");
+}
+
 TEST(RecordWriterTest, AnErrorBeforeTheStartLeavesOnlyThePlaceholder) {
   Output o;
   o.diagnostics.report("earlier");
