@@ -99,6 +99,7 @@ int CompleteFileName(const char* primary, const char* secondary, const char* cur
   size_t used = 0;
   for (std::string_view t : taken) {
     if (used + t.size() >= capacity) return kCompletionNoRoom;
+    if (t.empty()) continue;
     std::memcpy(result + used, t.data(), t.size());
     used += t.size();
   }
