@@ -34,8 +34,8 @@ struct Source {
 void ReportThroughput(benchmark::State& state, size_t bytes) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
   // Decimal megabytes of source per second, as the throughput figures are quoted.
-  state.counters["MB/s"] = benchmark::Counter(static_cast<double>(bytes) / 1e6,
-                                              benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MB"] = benchmark::Counter(static_cast<double>(bytes) / 1e6,
+                                            benchmark::Counter::kIsIterationInvariantRate);
 }
 
 wdc::MemoryPlatform::Bytes ToBytes(const std::string& text) {
