@@ -19,6 +19,27 @@ std::string BigCommandsSource(size_t italicLength) {
   });
 }
 
+// A COMMANDS block, then `count` font commands <0>, <1>, ... in FONT blocks of typefaces
+// of at most 55 blocks each. `lineOfLast` receives the line of the last COMMAND line.
+std::string ManyFontCommands(int count, int* lineOfLast) {
+  std::vector<std::string> source{"COMMANDS", "END_COMMANDS"};
+  for (int first = 0; first < count; first += 55) {
+    source.push_back("TYPEFACE T" + std::to_string(first));
+    source.push_back("NAME T");
+    source.push_back("TYPE COURIER");
+    for (int i = first; i < count && i < first + 55; ++i) {
+      source.push_back("FONT");
+      source.push_back("HEIGHT 100");
+      source.push_back("WIDTH 10");
+      source.push_back("COMMAND <" + std::to_string(i) + ">");
+      *lineOfLast = static_cast<int>(source.size());
+    }
+    source.push_back("END_FONT");
+    source.push_back("END_TYPEFACE");
+  }
+  return lines(source);
+}
+
 }  // namespace
 
 std::vector<CompileCase> CommandsCases() {
@@ -223,6 +244,35 @@ std::vector<CompileCase> CommandsCases() {
                    BigCommandsSource(8),
                    {err(7, "Commands record too long")},
                    std::nullopt});
+
+  // 233 font commands fill the count byte; a 234th is refused where it is defined.
+  {
+    int lastLine = 0;
+    std::string source = ManyFontCommands(233, &lastLine);
+    std::vector<Bytes> fontCommands;
+    std::vector<Bytes> records{kEmptyHeader};
+    for (int i = 0; i < 233; ++i) fontCommands.push_back({static_cast<uint8_t>(i)});
+    records.push_back(commandsRecord({}, fontCommands));
+    for (int first = 0; first < 233; first += 55) {
+      std::vector<Font> fonts;
+      for (int i = first; i < 233 && i < first + 55; ++i) {
+        fonts.push_back({.height = 100, .width = 0x0A00, .command = static_cast<uint16_t>(22 + i)});
+      }
+      records.push_back(typefaceRecord({.name = "T", .fonts = fonts}));
+    }
+    cases.push_back({"commands_233_font_commands", source, {}, driverFile(records)});
+    source = ManyFontCommands(234, &lastLine);
+    cases.push_back({"commands_too_many_font_commands",
+                     source,
+                     {err(lastLine, "Too many font commands")},
+                     std::nullopt});
+  }
+
+  // 0xFF, the no-break space, separates words like a blank.
+  cases.push_back({"commands_no_break_space_is_a_blank",
+                   lines({"COMMANDS", "\xffRESET\xff<27>\xffignored", "END_COMMANDS"}),
+                   {},
+                   driverFile({kEmptyHeader, commandsRecord({{0, Bytes{27}}})})});
 
   return cases;
 }

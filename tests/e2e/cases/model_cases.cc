@@ -198,6 +198,14 @@ std::vector<CompileCase> ModelCases() {
                    {err(43, "Too many model names")},
                    std::nullopt});
 
+  // The longest list one line can hold: 247 commas, 248 empty names.
+  cases.push_back({"model_longest_typeface_list",
+                   lines({"TRANSLATES", "END_TRANSLATES", "MODEL", "NAME M", "MIN_X 1", "MIN_Y 1",
+                          "TYPEFACE " + repeat(",", 247), "END_MODEL"}),
+                   {},
+                   driverFile({headerRecord(0, {{3, "M"}}), kNoTranslations,
+                               modelRecord(1, 1, 0, 0, 0, std::vector<uint16_t>(248, 2))})});
+
   return cases;
 }
 

@@ -189,6 +189,24 @@ std::vector<CompileCase> PassesCases() {
                    {},
                    driverFile({kEmptyHeader, commandsRecord({})})});
 
+  // Ten lines of 102 bytes put the CR of line 11 at offset 1023 and its LF at 1024.
+  {
+    std::vector<std::string> source(10, "!" + repeat("-", 99));
+    source.push_back("!BC");
+    source.push_back("XYZ");
+    cases.push_back({"line_end_split_between_two_fills",
+                     lines(source),
+                     {err(12, "Illegal command XYZ")},
+                     std::nullopt});
+  }
+
+  // A line that starts with "!" is empty even with a double quote after it.
+  cases.push_back(
+      {"comment_line_with_a_double_quote",
+       lines({"! \"COMMANDS\"", "COMMANDS", "RESET \"a\" ! kept, then ignored", "END_COMMANDS"}),
+       {},
+       driverFile({kEmptyHeader, commandsRecord({{0, text("a")}})})});
+
   // The line number is printed true past 65535.
   {
     std::string source;

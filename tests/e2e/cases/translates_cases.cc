@@ -80,6 +80,16 @@ std::vector<CompileCase> TranslatesCases() {
                    },
                    std::nullopt});
 
+  // A double quote before the "!" keeps the comment on the line, and the pairs reach it.
+  cases.push_back({"translates_comment_after_a_string_is_scanned",
+                   lines({"TRANSLATES T", "65:\"a\" ! note", "66:1", "END_TRANSLATES"}),
+                   {
+                       err(2, "Missing delimiter"),
+                       err(3, "Illegal command 66:1"),
+                       err(4, "Illegal command END_TRANSLATES"),
+                   },
+                   std::nullopt});
+
   cases.push_back({"translates_unclosed_block",
                    lines({"TRANSLATES T", "65:1"}),
                    {err(3, "Missing END_TRANSLATES")},
