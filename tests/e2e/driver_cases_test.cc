@@ -51,6 +51,7 @@ struct DriverCase {
   // The file of the compiled driver and its bytes, or none when no file may remain.
   std::string outputName = "PRN.WDR";
   std::optional<Bytes> driver;
+  std::string sourceName = "PRN.WD";
 };
 
 void PrintTo(const DriverCase& c, std::ostream* os) { *os << c.name; }
@@ -114,6 +115,24 @@ const std::vector<DriverCase>& DriverCases() {
        "C:\\WORK\\OUT.WDR",
        kGoodDriver},
 
+      {"source_beside_its_directory",
+       "-q c:\\drivers\\prn",
+       kGoodSource,
+       nullptr,
+       0,
+       {},
+       "C:\\DRIVERS\\PRN.WDR",
+       kGoodDriver,
+       "C:\\DRIVERS\\PRN.WD"},
+      {"error_lines_name_the_source_as_formed",
+       "-q c:\\drivers\\Prn.wD",
+       kBadSource,
+       nullptr,
+       0,
+       {"Error C:\\DRIVERS\\PRN.WD 2: Illegal command BOGUS"},
+       "C:\\DRIVERS\\PRN.WDR",
+       std::nullopt,
+       "C:\\DRIVERS\\PRN.WD"},
       {"bad_extension_txt", "prn.txt", kGoodSource, nullptr, 255,
        With(kBanner, {"Extention, if specified, must be .WD"})},
       {"bad_extension_dot_only",
@@ -175,7 +194,7 @@ class DriverCaseTest : public testing::TestWithParam<DriverCase> {};
 TEST_P(DriverCaseTest, StatusConsoleAndFiles) {
   const DriverCase& c = GetParam();
   MemoryPlatform platform;
-  platform.files["PRN.WD"] = Bytes(c.source.begin(), c.source.end());
+  platform.files[c.sourceName] = Bytes(c.source.begin(), c.source.end());
   if (c.setup) c.setup(platform);
   auto before = platform.files;
   RunOutcome outcome = RunOn(platform, c.commandTail, c.outputName);
@@ -190,9 +209,8 @@ TEST_P(DriverCaseTest, StatusConsoleAndFiles) {
   } else {
     EXPECT_FALSE(outcome.driver) << c.outputName << " remains";
   }
-  EXPECT_EQ(platform.files["PRN.WD"], before["PRN.WD"]) << "the source was changed";
+  EXPECT_EQ(platform.files[c.sourceName], before[c.sourceName]) << "the source was changed";
   size_t expectedFiles = 1 + (c.driver ? 1 : 0);
-  if (!c.driver && c.outputName == "PRN.WDR") platform.files.erase("PRN.WDR");
   EXPECT_EQ(platform.files.size(), expectedFiles) << "files other than the source and the output";
   EXPECT_EQ(platform.openFiles(), 0u);
 }

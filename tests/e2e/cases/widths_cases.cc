@@ -49,6 +49,7 @@ std::vector<CompileCase> WidthsCases() {
                        "65:30 65:31 75:1",
                        "72:1 75:2",
                        "75:2",
+                       "76:",
                        "END_WIDTHS",
                    }),
                    {
@@ -59,6 +60,7 @@ std::vector<CompileCase> WidthsCases() {
                        err(3, "Illegal byte number in width table"),
                        err(4, "Width of byte 65 already specified"),
                        err(5, "Width of byte 72 already specified"),
+                       err(7, "Illegal byte number in width table"),
                    },
                    std::nullopt});
 
