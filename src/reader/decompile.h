@@ -1,0 +1,20 @@
+// Writing a driver source that compiles back to exactly the bytes of a compiled driver.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "reader/driver_image.h"
+
+namespace wdc::reader {
+
+struct DecompileResult {
+  bool ok = false;
+  std::string source;                // lines ended by CR LF
+  std::vector<std::string> reasons;  // why no source can give these bytes
+};
+
+// `fileName` only goes into the comment at the top of the source.
+DecompileResult Decompile(const Driver& driver, const std::string& fileName);
+
+}  // namespace wdc::reader

@@ -1,0 +1,115 @@
+// A compiled driver read back into records, each decoded as the kind its structure shows.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace wdc::reader {
+
+enum class Kind { kUnknown, kHeader, kCommands, kModel, kTypeface, kWidths, kTranslates };
+
+// "header", "commands", "model", "typeface", "width table", "translate table", "unknown".
+const char* KindName(Kind kind);
+
+// One finding about a file: `record` is 0 for the container itself.
+struct Problem {
+  int record = 0;
+  uint32_t offset = 0;
+  std::string text;
+};
+
+struct ModelEntry {
+  uint16_t record = 0;
+  std::string name;  // the name field up to its first zero byte
+};
+
+struct HeaderBody {
+  std::string magic;  // the six bytes as stored
+  uint16_t flags = 0;
+  std::vector<ModelEntry> models;
+};
+
+struct CommandsBody {
+  unsigned count = 0;                 // the count byte
+  std::vector<std::string> commands;  // 0 to 21 standard slots, 22 and up font commands
+};
+
+struct ModelBody {
+  uint16_t minX = 0, minY = 0, skipX = 0, skipY = 0, flags = 0;
+  std::vector<uint16_t> typefaces;
+};
+
+struct FontEntry {
+  uint16_t word[9] = {};
+  // True when the width words hold record numbers, false when they hold numeric widths;
+  // an entry whose words mix both is neither and keeps `mixed`.
+  bool tables = false;
+  bool mixed = false;
+};
+
+struct TypefaceBody {
+  std::string name;  // the name field up to its first zero byte
+  uint16_t typefaceClass = 0, flags = 0, translate = 0, sizeCount = 0;
+  std::vector<FontEntry> fonts;
+};
+
+struct WidthsBody {
+  std::array<uint8_t, 256> widths{};  // plain widths, the delta coding undone
+};
+
+struct TranslateEntry {
+  uint8_t code = 0;
+  std::string output;
+};
+
+struct TranslatesBody {
+  std::vector<TranslateEntry> entries;
+};
+
+struct Record {
+  int number = 0;
+  uint32_t offset = 0;
+  uint32_t length = 0;
+  bool readable = false;  // the table gives it a place inside the file
+  std::vector<uint8_t> bytes;
+  Kind kind = Kind::kUnknown;
+  HeaderBody header;
+  CommandsBody commands;
+  ModelBody model;
+  TypefaceBody typeface;
+  WidthsBody widths;
+  TranslatesBody translates;
+};
+
+struct Driver {
+  size_t fileSize = 0;
+  uint16_t tableOffset = 0;
+  uint16_t tableSize = 0;
+  std::vector<uint16_t> table;  // the entries that lie inside the file
+  std::vector<Record> records;  // records[i] is record number i + 1
+  std::vector<Problem> problems;
+
+  // Record number n, or nullptr when there is none.
+  const Record* record(int n) const;
+  // The kind of record n; kUnknown for a number outside the table.
+  Kind kindOf(int n) const;
+  // The first commands record, or nullptr.
+  const Record* commands() const;
+};
+
+// Reads a whole file. Never fails: whatever does not fit is a problem of the result.
+Driver ReadDriver(const uint8_t* data, size_t size);
+inline Driver ReadDriver(const std::vector<uint8_t>& bytes) {
+  return ReadDriver(bytes.data(), bytes.size());
+}
+
+// The typeface class names by class number, as TYPE lines spell them.
+extern const char* const kTypefaceClassNames[64];
+
+// Size count of one font entry, as the compiler sums it into its typeface.
+uint16_t FontSizeCount(const FontEntry& font);
+
+}  // namespace wdc::reader

@@ -1,0 +1,270 @@
+// Builds and prints the listing of a compiled driver.
+#include "reader/listing.h"
+
+#include <cstdio>
+
+#include "compile/block_compilers.h"
+#include "output/record_format.h"
+
+namespace wdc::reader {
+namespace {
+
+using namespace format;
+
+std::string Hex4(uint16_t v) {
+  char text[8];
+  std::snprintf(text, sizeof(text), "0x%04X", v);
+  return text;
+}
+
+Node Leaf(std::string key, std::string value, bool layout = false) {
+  Node n;
+  n.key = std::move(key);
+  n.value = std::move(value);
+  n.layout = layout;
+  return n;
+}
+
+std::string N(uint32_t v) { return std::to_string(v); }
+
+std::string RecordRef(const Driver& d, uint16_t n) {
+  const Record* r = d.record(n);
+  if (r == nullptr) return "record " + N(n) + " (none)";
+  std::string text = "record " + N(n) + " (" + KindName(r->kind);
+  if (r->kind == Kind::kTypeface) text += " " + EscapeBytes(r->typeface.name);
+  return text + ")";
+}
+
+void AddHeader(const Record& r, Node& n) {
+  const HeaderBody& h = r.header;
+  bool right = h.magic.size() == kMagicSize && h.magic == std::string(kMagic, kMagicSize);
+  n.children.push_back(Leaf("magic", EscapeBytes(h.magic) + (right ? "" : " (wrong)")));
+  n.children.push_back(Leaf("global flags", FlagsText(h.flags, kGlobalFlagNames)));
+  n.children.push_back(Leaf("models", N(h.models.size())));
+}
+
+void AddCommands(const Record& r, Node& n) {
+  const CommandsBody& c = r.commands;
+  n.children.push_back(Leaf("command count", N(c.count) + " (" + N(kStandardCommandSlots) +
+                                                 " standard, " +
+                                                 N(c.count - kStandardCommandSlots) + " font)"));
+  for (size_t i = 0; i < c.commands.size(); ++i) {
+    if (i < static_cast<size_t>(kStandardCommandSlots)) {
+      if (c.commands[i].empty()) continue;
+      const char* keyword = i + 5 < 26 ? kCommandsKeywords.words[i + 5] : "slot 21";
+      n.children.push_back(Leaf(keyword, EscapeBytes(c.commands[i])));
+    } else {
+      n.children.push_back(Leaf("font command " + N(i), EscapeBytes(c.commands[i])));
+    }
+  }
+}
+
+void AddModel(const Driver& d, const Record& r, Node& n) {
+  const ModelBody& m = r.model;
+  n.children.push_back(Leaf("MIN_X", N(m.minX)));
+  n.children.push_back(Leaf("MIN_Y", N(m.minY)));
+  n.children.push_back(Leaf("SKIP_X", N(m.skipX)));
+  n.children.push_back(Leaf("SKIP_Y", N(m.skipY)));
+  n.children.push_back(Leaf("flags", FlagsText(m.flags, kModelFlagNames)));
+  n.children.push_back(Leaf("typefaces", N(m.typefaces.size())));
+  for (size_t i = 0; i < m.typefaces.size(); ++i) {
+    uint16_t t = m.typefaces[i];
+    n.children.push_back(Leaf("typeface " + N(i + 1),
+                              t == kTypefaceNotFound ? "0xFFFF (not found)" : RecordRef(d, t)));
+  }
+  std::string names;
+  for (const ModelEntry& e : d.records[0].header.models) {
+    if (e.record == r.number) names += (names.empty() ? "" : ", ") + EscapeBytes(e.name);
+  }
+  if (!names.empty()) n.children.push_back(Leaf("named", names));
+}
+
+void AddTypeface(const Driver& d, const Record& r, Node& n) {
+  const TypefaceBody& t = r.typeface;
+  n.children.push_back(Leaf("name", EscapeBytes(t.name)));
+  n.children.push_back(Leaf(
+      "class", N(t.typefaceClass) + (t.typefaceClass < 64
+                                         ? std::string(" ") + kTypefaceClassNames[t.typefaceClass]
+                                         : " (no such class)")));
+  n.children.push_back(Leaf("flags", FlagsText(t.flags, kTypefaceFlagNames)));
+  n.children.push_back(Leaf("translate", t.translate == 0 ? "none" : RecordRef(d, t.translate)));
+  n.children.push_back(Leaf("size count", N(t.sizeCount)));
+  bool proportional = (t.flags & kTypefaceProportional) != 0;
+  const Record* commands = d.commands();
+  static const char* const kFields[9] = {
+      "HEIGHT",       "HEIGHT_MAX", "HEIGHT_DELTA",      "WIDTH_SCALE", "WIDTH",
+      "WIDTH_ITALIC", "WIDTH_BOLD", "WIDTH_BOLD_ITALIC", "COMMAND"};
+  for (size_t i = 0; i < t.fonts.size(); ++i) {
+    const FontEntry& f = t.fonts[i];
+    Node font = Leaf("font " + N(i + 1), "");
+    for (size_t w = 0; w < 9; ++w) {
+      std::string value = N(f.word[w]);
+      if (w >= kFontWidth && w <= kFontWidthBoldItalic) {
+        value = proportional ? RecordRef(d, f.word[w]) : N(f.word[w] >> 8);
+        if ((f.word[w] & 0xFF) != 0 && !proportional)
+          value += " (low byte " + N(f.word[w] & 0xFF) + ")";
+      } else if (w == kFontCommand && commands != nullptr &&
+                 f.word[w] < commands->commands.commands.size()) {
+        value += " " + EscapeBytes(commands->commands.commands[f.word[w]]);
+      }
+      font.children.push_back(Leaf(kFields[w], value));
+    }
+    n.children.push_back(std::move(font));
+  }
+}
+
+void AddWidths(const Record& r, Node& n) {
+  Node widths = Leaf("widths", "");
+  widths.packed = true;
+  for (size_t i = 0; i < r.widths.widths.size(); ++i) {
+    if (r.widths.widths[i] != 0) widths.children.push_back(Leaf(N(i), N(r.widths.widths[i])));
+  }
+  if (widths.children.empty()) widths.value = "all 0";
+  n.children.push_back(std::move(widths));
+}
+
+void AddTranslates(const Record& r, Node& n) {
+  const TranslatesBody& t = r.translates;
+  n.children.push_back(Leaf("entries", N(t.entries.size())));
+  for (size_t i = 0; i < t.entries.size(); ++i) {
+    const TranslateEntry& e = t.entries[i];
+    n.children.push_back(Leaf("entry " + N(i + 1), N(e.code) + " -> " + EscapeBytes(e.output)));
+  }
+}
+
+void AddBytes(const Record& r, Node& n) {
+  std::string hex;
+  char two[4];
+  for (uint8_t b : r.bytes) {
+    std::snprintf(two, sizeof(two), "%02X", b);
+    hex += two;
+  }
+  n.children.push_back(Leaf("bytes", hex));
+}
+
+void FormatNode(const Node& n, int depth, std::string& out) {
+  std::string indent(2 * depth, ' ');
+  out += indent + n.key;
+  if (!n.note.empty()) out += " (" + n.note + ")";
+  if (!n.value.empty()) out += ": " + n.value;
+  out += '\n';
+  if (n.packed) {
+    std::string line;
+    for (const Node& c : n.children) {
+      std::string pair = c.key + ":" + c.value;
+      if (!line.empty() && indent.size() + 2 + line.size() + 1 + pair.size() > 78) {
+        out += indent + "  " + line + '\n';
+        line.clear();
+      }
+      line += (line.empty() ? "" : " ") + pair;
+    }
+    if (!line.empty()) out += indent + "  " + line + '\n';
+    return;
+  }
+  for (const Node& c : n.children) FormatNode(c, depth + 1, out);
+}
+
+}  // namespace
+
+const char* const kGlobalFlagNames[16] = {"USE_DYL", "HP_PCL_COMPATIBLE"};
+const char* const kModelFlagNames[16] = {"LANDSCAPE_AVAILABLE", nullptr, "MIN_X_IS_DOTS_PER_INCH"};
+const char* const kTypefaceFlagNames[16] = {"PROPORTIONAL", "SCALED", "SERIF",
+                                            "MULTIPLE_WIDTH_TABLES"};
+
+std::string FlagsText(uint16_t flags, const char* const names[16]) {
+  std::string text = Hex4(flags);
+  std::string parts;
+  for (int bit = 0; bit < 16; ++bit) {
+    if ((flags & (1u << bit)) == 0) continue;
+    parts += parts.empty() ? "" : " ";
+    parts += names[bit] != nullptr ? names[bit] : Hex4(static_cast<uint16_t>(1u << bit));
+  }
+  return parts.empty() ? text : text + " (" + parts + ")";
+}
+
+std::string EscapeBytes(const std::string& bytes) {
+  std::string out = "\"";
+  for (unsigned char b : bytes) {
+    if (b >= 0x20 && b < 0x7F && b != '<' && b != '"') {
+      out += static_cast<char>(b);
+    } else {
+      out += "<" + std::to_string(b) + ">";
+    }
+  }
+  return out + "\"";
+}
+
+Node ListDriver(const Driver& d) {
+  Node root;
+  root.key = "compiled driver";
+  root.value = N(d.fileSize) + " bytes";
+  if (d.fileSize >= kPrefixSize) {
+    Node prefix = Leaf("prefix", "", true);
+    prefix.children.push_back(Leaf("table offset", N(d.tableOffset), true));
+    prefix.children.push_back(
+        Leaf("table size", N(d.tableSize) + " (" + N(d.tableSize / 2) + " entries)", true));
+    root.children.push_back(std::move(prefix));
+  }
+  if (!d.records.empty()) {
+    Node table = Leaf("record table", N(d.records.size()) + " records", true);
+    for (const Record& r : d.records) {
+      table.children.push_back(Leaf("record " + N(r.number),
+                                    "offset " + N(r.offset) + ", " +
+                                        (r.readable ? N(r.length) + " bytes, " : "unreadable, ") +
+                                        KindName(r.kind),
+                                    true));
+    }
+    table.children.push_back(Leaf("end", "offset " + N(d.table.back()), true));
+    root.children.push_back(std::move(table));
+  }
+  for (const Record& r : d.records) {
+    Node n = Leaf("record " + N(r.number), KindName(r.kind));
+    n.note = "offset " + N(r.offset) + ", " + N(r.length) + " bytes";
+    switch (r.kind) {
+      case Kind::kHeader:
+        AddHeader(r, n);
+        for (size_t i = 0; i < r.header.models.size(); ++i) {
+          const ModelEntry& e = r.header.models[i];
+          n.children.push_back(
+              Leaf("model " + N(i + 1), EscapeBytes(e.name) + " -> " + RecordRef(d, e.record)));
+        }
+        break;
+      case Kind::kCommands:
+        AddCommands(r, n);
+        break;
+      case Kind::kModel:
+        AddModel(d, r, n);
+        break;
+      case Kind::kTypeface:
+        AddTypeface(d, r, n);
+        break;
+      case Kind::kWidths:
+        AddWidths(r, n);
+        break;
+      case Kind::kTranslates:
+        AddTranslates(r, n);
+        break;
+      case Kind::kUnknown:
+        AddBytes(r, n);
+        break;
+    }
+    root.children.push_back(std::move(n));
+  }
+  if (!d.problems.empty()) {
+    Node problems = Leaf("problems", N(d.problems.size()));
+    for (const Problem& p : d.problems) {
+      problems.children.push_back(Leaf(p.record == 0 ? "file" : "record " + N(p.record),
+                                       "offset " + N(p.offset) + ": " + p.text));
+    }
+    root.children.push_back(std::move(problems));
+  }
+  return root;
+}
+
+std::string FormatListing(const Node& root) {
+  std::string out;
+  FormatNode(root, 0, out);
+  return out;
+}
+
+}  // namespace wdc::reader
