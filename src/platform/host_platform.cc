@@ -52,13 +52,25 @@ int HostPlatform::createForWriting(const char* name, FileHandle* file) {
 }
 
 int HostPlatform::read(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) {
-  for (;;) {
-    ssize_t n = ::read(file, buffer, capacity);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return kFailed;
-    *count = static_cast<size_t>(n);
-    return 0;
+  if (readAheadFile_ != file) {
+    readAheadFile_ = file;
+    readAheadPos_ = readAheadFill_ = 0;
   }
+  if (readAheadPos_ == readAheadFill_) {
+    ssize_t n;
+    do {
+      n = ::read(file, readAhead_, sizeof(readAhead_));
+    } while (n < 0 && errno == EINTR);
+    if (n < 0) return kFailed;
+    readAheadPos_ = 0;
+    readAheadFill_ = static_cast<size_t>(n);
+  }
+  size_t n = readAheadFill_ - readAheadPos_;
+  if (n > capacity) n = capacity;
+  std::memcpy(buffer, readAhead_ + readAheadPos_, n);
+  readAheadPos_ += n;
+  *count = n;
+  return 0;
 }
 
 int HostPlatform::write(FileHandle file, const uint8_t* bytes, size_t count) {
@@ -73,10 +85,14 @@ int HostPlatform::write(FileHandle file, const uint8_t* bytes, size_t count) {
 }
 
 int HostPlatform::seekToStart(FileHandle file) {
+  if (readAheadFile_ == file) readAheadFile_ = kNoFile;
   return ::lseek(file, 0, SEEK_SET) == 0 ? 0 : kFailed;
 }
 
-int HostPlatform::close(FileHandle file) { return ::close(file) == 0 ? 0 : kFailed; }
+int HostPlatform::close(FileHandle file) {
+  if (readAheadFile_ == file) readAheadFile_ = kNoFile;
+  return ::close(file) == 0 ? 0 : kFailed;
+}
 
 int HostPlatform::remove(const char* name) {
   std::string path;

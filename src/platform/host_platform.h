@@ -20,6 +20,14 @@ class HostPlatform : public Platform {
   void* allocate(size_t size) override;
   void release(void* block) override;
   int currentDirectory(char* buffer, size_t capacity) override;
+
+ private:
+  // Read-ahead for the file being read: the reader asks for small blocks, the kernel is
+  // asked for large ones.
+  FileHandle readAheadFile_ = kNoFile;
+  size_t readAheadPos_ = 0;
+  size_t readAheadFill_ = 0;
+  uint8_t readAhead_[1 << 16];
 };
 
 // The command tail of a host process: its arguments joined with single blanks.

@@ -40,16 +40,24 @@ constexpr std::array<unsigned char, 256> kFold = MakeFoldTable();
 
 }  // namespace
 
-bool isBlank(unsigned char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xFF; }
-
 bool isLetter(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
   // The letters of code page 850 above 0x7F: every byte that folds or is a fold target,
   // and the accented capitals that keep their accents.
   if (c >= 0x80 && (kFold[c] != c)) return true;
   switch (c) {
-    case 0x8F: case 0x92: case 0x9D: case 0xD1: case 0xE8:
-    case 0xB5: case 0xB6: case 0xB7: case 0xD5: case 0xDE: case 0xE1: case 0xE6:
+    case 0x8F:
+    case 0x92:
+    case 0x9D:
+    case 0xD1:
+    case 0xE8:
+    case 0xB5:
+    case 0xB6:
+    case 0xB7:
+    case 0xD5:
+    case 0xDE:
+    case 0xE1:
+    case 0xE6:
       return true;
     default:
       return false;
@@ -57,23 +65,6 @@ bool isLetter(unsigned char c) {
 }
 
 unsigned char foldByte(unsigned char c) { return kFold[c]; }
-
-const char* skipBlanks(const char* p) {
-  while (*p != 0 && isBlank(static_cast<unsigned char>(*p))) ++p;
-  return p;
-}
-char* skipBlanks(char* p) {
-  while (*p != 0 && isBlank(static_cast<unsigned char>(*p))) ++p;
-  return p;
-}
-const char* skipWord(const char* p) {
-  while (*p != 0 && !isBlank(static_cast<unsigned char>(*p))) ++p;
-  return p;
-}
-char* skipWord(char* p) {
-  while (*p != 0 && !isBlank(static_cast<unsigned char>(*p))) ++p;
-  return p;
-}
 
 void foldUpper(char* text) {
   for (; *text != 0; ++text) *text = static_cast<char>(kFold[static_cast<unsigned char>(*text)]);

@@ -6,18 +6,30 @@
 namespace wdc {
 
 // Blanks are 0x09 to 0x0D, 0x20 and 0xFF (the no-break space of code page 850).
-bool isBlank(unsigned char c);
+inline bool isBlank(unsigned char c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0xFF; }
 // Letters as a flag declaration knows them: A-Z, a-z and the letters of code page 850.
 bool isLetter(unsigned char c);
 // The upper-case fold of one byte (code page 850 accented letters fold to plain capitals).
 unsigned char foldByte(unsigned char c);
 
 // First position at or after `p` that is not a blank; stops at the terminating zero.
-const char* skipBlanks(const char* p);
-char* skipBlanks(char* p);
+inline const char* skipBlanks(const char* p) {
+  while (*p != 0 && isBlank(static_cast<unsigned char>(*p))) ++p;
+  return p;
+}
+inline char* skipBlanks(char* p) {
+  while (*p != 0 && isBlank(static_cast<unsigned char>(*p))) ++p;
+  return p;
+}
 // First position at or after `p` that is a blank or the terminating zero.
-const char* skipWord(const char* p);
-char* skipWord(char* p);
+inline const char* skipWord(const char* p) {
+  while (*p != 0 && !isBlank(static_cast<unsigned char>(*p))) ++p;
+  return p;
+}
+inline char* skipWord(char* p) {
+  while (*p != 0 && !isBlank(static_cast<unsigned char>(*p))) ++p;
+  return p;
+}
 // Folds a zero-terminated text in place.
 void foldUpper(char* text);
 // Folds `count` bytes in place.

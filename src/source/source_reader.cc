@@ -2,6 +2,9 @@
 #include "source/source_reader.h"
 
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "source/chars.h"
 #include "source/diagnostics.h"
@@ -15,6 +18,24 @@ namespace {
 constexpr unsigned char kCR = 0x0D;
 constexpr unsigned char kLF = 0x0A;
 constexpr unsigned char kCtrlZ = 0x1A;
+
+// The first byte at or after `p` that needs a look of its own: CR, LF, Ctrl-Z or a zero
+// byte; `end` when there is none.
+const uint8_t* FindSpecial(const uint8_t* p, const uint8_t* end) {
+#ifdef __SSE2__
+  const __m128i cr = _mm_set1_epi8(0x0D), lf = _mm_set1_epi8(0x0A);
+  const __m128i eof = _mm_set1_epi8(0x1A), zero = _mm_setzero_si128();
+  for (; end - p >= 16; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                               _mm_or_si128(_mm_cmpeq_epi8(v, eof), _mm_cmpeq_epi8(v, zero)));
+    int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+  }
+#endif
+  while (p < end && *p != 0x0D && *p != 0x0A && *p != 0x1A && *p != 0) ++p;
+  return p;
+}
 
 }  // namespace
 
@@ -56,11 +77,6 @@ bool SourceReader::refill() {
   return true;
 }
 
-int SourceReader::takeByte() {
-  if (blockPos_ == blockFill_ && !refill()) return kEnd;
-  return block_[blockPos_++];
-}
-
 int SourceReader::peekByte() {
   if (blockPos_ == blockFill_ && !refill()) return kEnd;
   return block_[blockPos_];
@@ -69,31 +85,51 @@ int SourceReader::peekByte() {
 int SourceReader::nextLine() {
   ++diagnostics_.lineNumber;
   cursor_ = line_;
-  std::memset(line_, 0, sizeof(line_));
+  // Only the previous line's bytes can be nonzero: the scanners write inside it alone.
+  std::memset(line_, 0, lineUsed_);
 
   size_t count = 0;
+  size_t text = kLineLength + 1;  // where the first zero byte was stored, if any
   bool tooLong = false;
   for (;;) {
-    int b = takeByte();
-    if (b == kEnd) return status::kEndOfSource;  // an unfinished line is not delivered
+    if (blockPos_ == blockFill_ && !refill()) {
+      lineUsed_ = count;
+      return status::kEndOfSource;  // an unfinished line is not delivered
+    }
+    const uint8_t* start = block_ + blockPos_;
+    const uint8_t* q = FindSpecial(start, block_ + blockFill_);
+    size_t n = static_cast<size_t>(q - start);
+    if (n > kLineLength - count) {
+      tooLong = true;
+      n = kLineLength - count;
+    }
+    std::memcpy(line_ + count, start, n);
+    count += n;
+    blockPos_ = static_cast<size_t>(q - block_);
+    if (blockPos_ == blockFill_) continue;
+    unsigned char b = block_[blockPos_++];
     if (b == kCR || b == kLF) {
       int other = b == kCR ? kLF : kCR;
       if (peekByte() == other) ++blockPos_;
       break;
     }
     if (b == kCtrlZ && count > 0) break;
+    // A zero byte, or a Ctrl-Z that starts the line: an ordinary character.
     if (count < kLineLength) {
+      if (b == 0 && text > count) text = count;
       line_[count++] = static_cast<char>(b);
     } else {
       tooLong = true;
     }
   }
+  lineUsed_ = count;
 
-  // Comment rule: a "!" ends the line unless a double quote comes before it.
-  char* bang = std::strchr(line_, '!');
-  if (bang != nullptr) {
-    char* quote = std::strchr(line_, '"');
-    if (quote == nullptr || bang < quote) *bang = 0;
+  // Comment rule: a "!" ends the line unless a double quote comes before it. The text
+  // ends at the first zero byte.
+  if (text > count) text = count;
+  char* bang = static_cast<char*>(std::memchr(line_, '!', text));
+  if (bang != nullptr && std::memchr(line_, '"', static_cast<size_t>(bang - line_)) == nullptr) {
+    *bang = 0;
   }
   return tooLong ? status::kLineTooLong : static_cast<int>(count);
 }
@@ -156,8 +192,9 @@ int SourceReader::readWidthArgument(uint16_t* field) const {
 
 int SourceReader::nextItemBefore(char delimiter, char** item) {
   char* start = skipBlanks(cursor_);
-  char* d = std::strchr(start, delimiter);
-  if (d == nullptr || delimiter == 0) {
+  char* d = start;
+  while (*d != 0 && *d != delimiter) ++d;  // items are short: no library call
+  if (*d == 0) {
     diagnostics_.report(msg::kMissingDelimiter);
     return status::kNotFound;
   }

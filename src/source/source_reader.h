@@ -58,10 +58,8 @@ class SourceReader {
   bool keywordIs(const char* word) const;
 
  private:
-  // One byte of the source: 0-255, or kEnd / kFailed.
+  // The next byte of the source without taking it: 0-255, or kEnd.
   static constexpr int kEnd = -1;
-  static constexpr int kFailed = -2;
-  int takeByte();
   int peekByte();
   bool refill();
 
@@ -75,6 +73,7 @@ class SourceReader {
   size_t blockPos_ = 0;
 
   char line_[kLineLength + 1] = {};
+  size_t lineUsed_ = 0;  // bytes of the current line that may be nonzero
   char* cursor_ = line_;
   char keyword_[kKeywordLength + 1] = {};
   char argument_[kArgumentLength + 1] = {};

@@ -49,6 +49,17 @@ int parseSigned(const char* text, int16_t* value) {
 }
 
 int parseByteValue(const char* text) {
+  // The common case, at most three digits and no sign, without the general readers.
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+  auto digit = [](unsigned char c) { return static_cast<unsigned>(c - '0'); };
+  if (digit(p[0]) < 10) {
+    unsigned v = digit(p[0]);
+    if (digit(p[1]) >= 10) return static_cast<int>(v);
+    v = v * 10 + digit(p[1]);
+    if (digit(p[2]) >= 10) return static_cast<int>(v);
+    v = v * 10 + digit(p[2]);
+    if (digit(p[3]) >= 10) return v > 255 ? status::kOutOfRange : static_cast<int>(v);
+  }
   int16_t v = 0;
   int s = parseSigned(text, &v);
   if (s != status::kOk) return s;
