@@ -166,6 +166,9 @@ int Run(Platform& platform, Console& console, const char* commandTail, size_t le
 }  // namespace
 
 int RunCompiler(Platform& platform, const char* commandTail, size_t length) {
+  // The command tail is a text: it ends at its first zero byte, as every name taken from it.
+  const void* zero = std::memchr(commandTail, 0, length);
+  if (zero != nullptr) length = static_cast<size_t>(static_cast<const char*>(zero) - commandTail);
   Console console(platform);
   int status = Run(platform, console, commandTail, length);
   console.flush();
