@@ -73,9 +73,12 @@ int HostPlatform::read(FileHandle file, uint8_t* buffer, size_t capacity, size_t
   return 0;
 }
 
-int HostPlatform::write(FileHandle file, const uint8_t* bytes, size_t count) {
+int HostPlatform::flushWrites() {
+  const uint8_t* bytes = writeBehind_;
+  size_t count = writeFill_;
+  writeFill_ = 0;
   while (count > 0) {
-    ssize_t n = ::write(file, bytes, count);
+    ssize_t n = ::write(writeFile_, bytes, count);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return kFailed;
     bytes += n;
@@ -84,14 +87,37 @@ int HostPlatform::write(FileHandle file, const uint8_t* bytes, size_t count) {
   return 0;
 }
 
+int HostPlatform::write(FileHandle file, const uint8_t* bytes, size_t count) {
+  if (writeFile_ != file) {
+    if (writeFile_ != kNoFile && flushWrites() != 0) return kFailed;
+    writeFile_ = file;
+  }
+  while (count > 0) {
+    if (writeFill_ == sizeof(writeBehind_) && flushWrites() != 0) return kFailed;
+    size_t n = sizeof(writeBehind_) - writeFill_;
+    if (n > count) n = count;
+    std::memcpy(writeBehind_ + writeFill_, bytes, n);
+    writeFill_ += n;
+    bytes += n;
+    count -= n;
+  }
+  return 0;
+}
+
 int HostPlatform::seekToStart(FileHandle file) {
   if (readAheadFile_ == file) readAheadFile_ = kNoFile;
+  if (writeFile_ == file && flushWrites() != 0) return kFailed;
   return ::lseek(file, 0, SEEK_SET) == 0 ? 0 : kFailed;
 }
 
 int HostPlatform::close(FileHandle file) {
   if (readAheadFile_ == file) readAheadFile_ = kNoFile;
-  return ::close(file) == 0 ? 0 : kFailed;
+  bool flushed = true;
+  if (writeFile_ == file) {
+    flushed = flushWrites() == 0;
+    writeFile_ = kNoFile;
+  }
+  return ::close(file) == 0 && flushed ? 0 : kFailed;
 }
 
 int HostPlatform::remove(const char* name) {

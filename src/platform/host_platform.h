@@ -28,6 +28,12 @@ class HostPlatform : public Platform {
   size_t readAheadPos_ = 0;
   size_t readAheadFill_ = 0;
   uint8_t readAhead_[1 << 16];
+
+  // Write-behind for the file being written, so that a driver goes out in one piece.
+  int flushWrites();
+  FileHandle writeFile_ = kNoFile;
+  size_t writeFill_ = 0;
+  uint8_t writeBehind_[1 << 16];
 };
 
 // The command tail of a host process: its arguments joined with single blanks.

@@ -19,21 +19,25 @@ constexpr unsigned char kCR = 0x0D;
 constexpr unsigned char kLF = 0x0A;
 constexpr unsigned char kCtrlZ = 0x1A;
 
-// The first byte at or after `p` that needs a look of its own: CR, LF, Ctrl-Z or a zero
-// byte; `end` when there is none.
+// The first byte at or after `p` that needs a look of its own: CR, LF, Ctrl-Z, a zero
+// byte, or the "!" and double quote of the comment rule; `end` when there is none.
 const uint8_t* FindSpecial(const uint8_t* p, const uint8_t* end) {
 #ifdef __SSE2__
   const __m128i cr = _mm_set1_epi8(0x0D), lf = _mm_set1_epi8(0x0A);
   const __m128i eof = _mm_set1_epi8(0x1A), zero = _mm_setzero_si128();
+  const __m128i bang = _mm_set1_epi8('!'), quote = _mm_set1_epi8('"');
   for (; end - p >= 16; p += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
-                               _mm_or_si128(_mm_cmpeq_epi8(v, eof), _mm_cmpeq_epi8(v, zero)));
-    int mask = _mm_movemask_epi8(hit);
+    __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                _mm_or_si128(_mm_cmpeq_epi8(v, eof), _mm_cmpeq_epi8(v, zero)));
+    __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, bang), _mm_cmpeq_epi8(v, quote));
+    int mask = _mm_movemask_epi8(_mm_or_si128(ends, marks));
     if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
   }
 #endif
-  while (p < end && *p != 0x0D && *p != 0x0A && *p != 0x1A && *p != 0) ++p;
+  while (p < end && *p != 0x0D && *p != 0x0A && *p != 0x1A && *p != 0 && *p != '!' && *p != '"') {
+    ++p;
+  }
   return p;
 }
 
@@ -88,8 +92,10 @@ int SourceReader::nextLine() {
   // Only the previous line's bytes can be nonzero: the scanners write inside it alone.
   std::memset(line_, 0, lineUsed_);
 
+  // First positions of a zero byte, a "!" and a double quote in the stored line.
+  constexpr size_t kNone = kLineLength + 1;
   size_t count = 0;
-  size_t text = kLineLength + 1;  // where the first zero byte was stored, if any
+  size_t zero = kNone, bang = kNone, quote = kNone;
   bool tooLong = false;
   for (;;) {
     if (blockPos_ == blockFill_ && !refill()) {
@@ -114,23 +120,22 @@ int SourceReader::nextLine() {
       break;
     }
     if (b == kCtrlZ && count > 0) break;
-    // A zero byte, or a Ctrl-Z that starts the line: an ordinary character.
-    if (count < kLineLength) {
-      if (b == 0 && text > count) text = count;
-      line_[count++] = static_cast<char>(b);
-    } else {
+    // Anything else (a zero byte, "!", a double quote, a Ctrl-Z that starts the line) is an
+    // ordinary character.
+    if (count == kLineLength) {
       tooLong = true;
+      continue;
     }
+    if (b == 0 && zero == kNone) zero = count;
+    if (b == '!' && bang == kNone) bang = count;
+    if (b == '"' && quote == kNone) quote = count;
+    line_[count++] = static_cast<char>(b);
   }
   lineUsed_ = count;
 
-  // Comment rule: a "!" ends the line unless a double quote comes before it. The text
-  // ends at the first zero byte.
-  if (text > count) text = count;
-  char* bang = static_cast<char*>(std::memchr(line_, '!', text));
-  if (bang != nullptr && std::memchr(line_, '"', static_cast<size_t>(bang - line_)) == nullptr) {
-    *bang = 0;
-  }
+  // Comment rule: a "!" ends the line unless a double quote comes before it; the text ends
+  // at the first zero byte.
+  if (bang < zero && !(quote < bang)) line_[bang] = 0;
   return tooLong ? status::kLineTooLong : static_cast<int>(count);
 }
 
