@@ -153,6 +153,15 @@ TEST_F(WdcProgram, FailedRunsCreateNoFile) {
   }
 }
 
+TEST_F(WdcProgram, AFullDiskIsReportedAndLeavesNoOutput) {
+  write("prn.wd", kSource);
+  fs::create_symlink("/dev/full", dir_ / "PRN.WDR");
+  Result r = run("-q prn");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.output, "Error PRN.WD 19: Cannot write output file\r\n");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"prn.wd"}));
+}
+
 TEST_F(WdcProgram, ErrorsLeaveNoOutput) {
   write("prn.wd", "BOGUS\r\n");
   Result r = run("-q prn");
