@@ -10,15 +10,33 @@
 namespace wdc {
 namespace {
 
-constexpr const char* kCommandsWords[] = {
-    "!",          "END_COMMANDS",    "FLAGS",           "USE_DYL",
-    "HP_PCL_COMPATIBLE",             "RESET",           "FORM_LENGTH",
-    "PREAMBLE",   "POSTAMBLE",       "UNDERLINE_ON",    "UNDERLINE_OFF",
-    "BOLD_ON",    "BOLD_OFF",        "ITALIC_ON",       "ITALIC_OFF",
-    "SUPERSCRIPT_ON",                "SUPERSCRIPT_OFF", "SUBSCRIPT_ON",
-    "SUBSCRIPT_OFF",                 "NEW_PAGE",        "CARRIAGE_RETURN",
-    "MOVE_DOWN",  "MOVE_RIGHT_PREFIX",                  "MOVE_RIGHT",
-    "MOVE_RIGHT_SUFFIX",             "LANDSCAPE",       ""};
+constexpr const char* kCommandsWords[] = {"!",
+                                          "END_COMMANDS",
+                                          "FLAGS",
+                                          "USE_DYL",
+                                          "HP_PCL_COMPATIBLE",
+                                          "RESET",
+                                          "FORM_LENGTH",
+                                          "PREAMBLE",
+                                          "POSTAMBLE",
+                                          "UNDERLINE_ON",
+                                          "UNDERLINE_OFF",
+                                          "BOLD_ON",
+                                          "BOLD_OFF",
+                                          "ITALIC_ON",
+                                          "ITALIC_OFF",
+                                          "SUPERSCRIPT_ON",
+                                          "SUPERSCRIPT_OFF",
+                                          "SUBSCRIPT_ON",
+                                          "SUBSCRIPT_OFF",
+                                          "NEW_PAGE",
+                                          "CARRIAGE_RETURN",
+                                          "MOVE_DOWN",
+                                          "MOVE_RIGHT_PREFIX",
+                                          "MOVE_RIGHT",
+                                          "MOVE_RIGHT_SUFFIX",
+                                          "LANDSCAPE",
+                                          ""};
 constexpr int kFirstSlotKeyword = 5;
 constexpr int kLastSlotKeyword = 25;
 
@@ -60,7 +78,8 @@ void CompileCommandsBlock(Compilation& c) {
       c.diagnostics.reportFormatted(msg::kIllegalCommand, {r.keyword()});
       continue;
     }
-    if (index < kFirstSlotKeyword || index > kLastSlotKeyword) continue;  // the first pass read the flags
+    // FLAGS, USE_DYL and HP_PCL_COMPATIBLE were read by the first pass.
+    if (index < kFirstSlotKeyword || index > kLastSlotKeyword) continue;
 
     char text[SourceReader::kArgumentLength + 1];
     std::memcpy(text, r.argument(), sizeof(text));

@@ -3,7 +3,7 @@
 
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
-#include "compile/keyword_set.h"
+#include "compile/statement_loop.h"
 #include "source/chars.h"
 #include "source/messages.h"
 #include "source/status.h"
@@ -11,11 +11,18 @@
 namespace wdc {
 namespace {
 
-constexpr const char* kModelWords[] = {"!",      "END_MODEL", "TYPEFACE",
-                                       "FLAGS",  "LANDSCAPE_AVAILABLE",
-                                       "MIN_X_IS_DOTS_PER_INCH", "NAME",
-                                       "MIN_X",  "MIN_Y",     "SKIP_X",
-                                       "SKIP_Y", ""};
+constexpr const char* kModelWords[] = {"!",
+                                       "END_MODEL",
+                                       "TYPEFACE",
+                                       "FLAGS",
+                                       "LANDSCAPE_AVAILABLE",
+                                       "MIN_X_IS_DOTS_PER_INCH",
+                                       "NAME",
+                                       "MIN_X",
+                                       "MIN_Y",
+                                       "SKIP_X",
+                                       "SKIP_Y",
+                                       ""};
 enum ModelKeyword {
   kTypeface = 2,
   kFlags,
@@ -62,32 +69,14 @@ void CompileModelBlock(Compilation& c) {
   uint16_t typefaceCount = 0;
   KeywordSet given;
 
-  while (r.nextLine() != status::kEndOfSource) {
-    int index = r.splitStatement(kModelKeywords);
-    if (index == kCloseIndex) break;
-    if (index == status::kNotFound) {
-      c.diagnostics.reportFormatted(msg::kIllegalCommand, {r.keyword()});
-      continue;
-    }
-    if (index == 0) continue;
-    if (given.has(index) && index != kName) {
-      c.diagnostics.reportFormatted(msg::kAlreadySpecified, {kModelWords[index]});
-      continue;
-    }
-    given.add(index);
+  for (int index; (index = NextStatement(c, kModelKeywords, given, kName)) != kBlockEnd;) {
     switch (index) {
       case kTypeface:
         typefaceCount = ReadTypefaceList(c, record + format::kModelTypefaces);
         break;
-      case kFlags: {
-        uint16_t value = 0;
-        if (r.readHexArgument(&value) == status::kOk) {
-          flags |= value;
-        } else {
-          c.diagnostics.reportFormatted(msg::kIllegal, {"FLAGS"});
-        }
+      case kFlags:
+        ReadFlagsArgument(c, &flags);
         break;
-      }
       case kLandscapeAvailable:
         flags |= format::kModelLandscapeAvailable;
         break;
@@ -104,11 +93,8 @@ void CompileModelBlock(Compilation& c) {
     }
   }
 
-  for (int required : {kName, kMinX, kMinY, kTypeface}) {
-    if (!given.has(required)) {
-      c.diagnostics.reportFormatted(msg::kModelNotSpecified, {kModelWords[required]});
-    }
-  }
+  ReportMissing(c, msg::kModelNotSpecified, kModelKeywords, given,
+                {kName, kMinX, kMinY, kTypeface});
   format::putU16(record + format::kModelMinX, fields[0]);
   format::putU16(record + format::kModelMinY, fields[1]);
   format::putU16(record + format::kModelSkipX, fields[2]);

@@ -3,7 +3,7 @@
 
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
-#include "compile/keyword_set.h"
+#include "compile/statement_loop.h"
 #include "source/messages.h"
 #include "source/status.h"
 
@@ -13,8 +13,8 @@ namespace {
 using namespace format;
 
 constexpr const char* kTypefaceWords[] = {
-    "!",     "END_TYPEFACE", "FLAGS", "PROPORTIONAL", "SCALED", "SERIF", "MULTIPLE_WIDTH_TABLES",
-    "NAME",  "TYPE",         "TRANSLATE", "FONT", ""};
+    "!",    "END_TYPEFACE", "FLAGS",     "PROPORTIONAL", "SCALED", "SERIF", "MULTIPLE_WIDTH_TABLES",
+    "NAME", "TYPE",         "TRANSLATE", "FONT",         ""};
 enum TypefaceKeyword {
   kTfFlags = 2,
   kTfProportional,
@@ -27,11 +27,10 @@ enum TypefaceKeyword {
   kTfFont,
 };
 
-constexpr const char* kFontWords[] = {"!",           "END_FONT",     "HEIGHT",
-                                      "HEIGHT_MAX",  "HEIGHT_DELTA", "WIDTH_SCALE",
-                                      "WIDTH",       "WIDTH_BOLD",   "WIDTH_ITALIC",
-                                      "WIDTH_BOLD_ITALIC",           "COMMAND",
-                                      "FONT",        ""};
+constexpr const char* kFontWords[] = {
+    "!",     "END_FONT",   "HEIGHT",       "HEIGHT_MAX",        "HEIGHT_DELTA", "WIDTH_SCALE",
+    "WIDTH", "WIDTH_BOLD", "WIDTH_ITALIC", "WIDTH_BOLD_ITALIC", "COMMAND",      "FONT",
+    ""};
 enum FontKeyword {
   kFHeight = 2,
   kFHeightMax,
@@ -46,21 +45,79 @@ enum FontKeyword {
 };
 
 // Typeface class names; a name's position is its class.
-constexpr const char* kClassWords[] = {
-    "COURIER",        "PICA",         "ELITE",         "PRESTIGE",     "LETTER_GOTHIC",
-    "GOTHIC",         "CUBIC",        "LINEPRINTER",   "HELVETICA",    "AVANT_GARDE",
-    "SPARTAN",        "METRO",        "PRESENTATION",  "APL",          "OCR_A",
-    "OCR_B",          "STANDARD_ROMAN", "EMPEROR",     "MADELEINE",    "ZAPF_HUMANIST",
-    "CLASSIC",        "OPTIONAL_SA",  "OPTIONAL_SB",   "OPTIONAL_SC",  "TIMES_ROMAN",
-    "CENTURY",        "PALATINO",     "SOUVENIR",      "GARAMOND",     "CALEDONIA",
-    "BODONI",         "UNIVERSITY",   "SCRIPT",        "SCRIPT_PS",    "OPTIONAL_SCA",
-    "OPTIONAL_SCB",   "COMMERCIAL_SCRIPT", "PARK_AVENUE", "CORONET",   "OPTIONAL_SCC",
-    "GREEK",          "KANA",         "HEBREW",        "OPTIONAL_A",   "RUSSIAN",
-    "OPTIONAL_B",     "OPTIONAL_C",   "OPTIONAL_D",    "NARRATOR",     "EMPHASIS",
-    "ZAPF_CHANCERY",  "OPTIONAL_DA",  "OLD_ENGLISH",   "OPTIONAL_DB",  "OPTIONAL_DC",
-    "COOPER_BLACK",   "SYMBOL",       "LINE_DRAW",     "MATH_7",       "MATH_8",
-    "DINGBATS",       "EAN",          "PC_LINE",       "OPTIONAL_SYA", ""};
+constexpr const char* kClassWords[] = {"COURIER",
+                                       "PICA",
+                                       "ELITE",
+                                       "PRESTIGE",
+                                       "LETTER_GOTHIC",
+                                       "GOTHIC",
+                                       "CUBIC",
+                                       "LINEPRINTER",
+                                       "HELVETICA",
+                                       "AVANT_GARDE",
+                                       "SPARTAN",
+                                       "METRO",
+                                       "PRESENTATION",
+                                       "APL",
+                                       "OCR_A",
+                                       "OCR_B",
+                                       "STANDARD_ROMAN",
+                                       "EMPEROR",
+                                       "MADELEINE",
+                                       "ZAPF_HUMANIST",
+                                       "CLASSIC",
+                                       "OPTIONAL_SA",
+                                       "OPTIONAL_SB",
+                                       "OPTIONAL_SC",
+                                       "TIMES_ROMAN",
+                                       "CENTURY",
+                                       "PALATINO",
+                                       "SOUVENIR",
+                                       "GARAMOND",
+                                       "CALEDONIA",
+                                       "BODONI",
+                                       "UNIVERSITY",
+                                       "SCRIPT",
+                                       "SCRIPT_PS",
+                                       "OPTIONAL_SCA",
+                                       "OPTIONAL_SCB",
+                                       "COMMERCIAL_SCRIPT",
+                                       "PARK_AVENUE",
+                                       "CORONET",
+                                       "OPTIONAL_SCC",
+                                       "GREEK",
+                                       "KANA",
+                                       "HEBREW",
+                                       "OPTIONAL_A",
+                                       "RUSSIAN",
+                                       "OPTIONAL_B",
+                                       "OPTIONAL_C",
+                                       "OPTIONAL_D",
+                                       "NARRATOR",
+                                       "EMPHASIS",
+                                       "ZAPF_CHANCERY",
+                                       "OPTIONAL_DA",
+                                       "OLD_ENGLISH",
+                                       "OPTIONAL_DB",
+                                       "OPTIONAL_DC",
+                                       "COOPER_BLACK",
+                                       "SYMBOL",
+                                       "LINE_DRAW",
+                                       "MATH_7",
+                                       "MATH_8",
+                                       "DINGBATS",
+                                       "EAN",
+                                       "PC_LINE",
+                                       "OPTIONAL_SYA",
+                                       ""};
 constexpr KeywordTable kClassList{kClassWords};
+
+}  // namespace
+
+const KeywordTable kTypefaceKeywords{kTypefaceWords};
+const KeywordTable kFontKeywords{kFontWords};
+
+namespace {
 
 // A font entry as nine words, written into the record when its block ends.
 struct FontEntry {
@@ -111,19 +168,7 @@ bool CompileFontBlock(Compilation& c, FontEntry& entry, uint16_t* sizeCount, boo
   bool followed = false;
   KeywordSet given;
 
-  while (r.nextLine() != status::kEndOfSource) {
-    int index = r.splitStatement(KeywordTable{kFontWords});
-    if (index == kCloseIndex) break;
-    if (index == status::kNotFound) {
-      c.diagnostics.reportFormatted(msg::kIllegalCommand, {r.keyword()});
-      continue;
-    }
-    if (index == 0) continue;
-    if (given.has(index)) {
-      c.diagnostics.reportFormatted(msg::kAlreadySpecified, {kFontWords[index]});
-      continue;
-    }
-    given.add(index);
+  for (int index; (index = NextStatement(c, kFontKeywords, given, -1)) != kBlockEnd;) {
     if (index == kFFont) {
       followed = true;
       break;
@@ -147,11 +192,7 @@ bool CompileFontBlock(Compilation& c, FontEntry& entry, uint16_t* sizeCount, boo
     }
   }
 
-  for (int required : {kFHeight, kFWidth, kFCommand}) {
-    if (!given.has(required)) {
-      c.diagnostics.reportFormatted(msg::kFontNotSpecified, {kFontWords[required]});
-    }
-  }
+  ReportMissing(c, msg::kFontNotSpecified, kFontKeywords, given, {kFHeight, kFWidth, kFCommand});
   for (FontField f : {kFontWidthItalic, kFontWidthBold, kFontWidthBoldItalic}) {
     if (entry.word[f] == 0) entry.word[f] = entry.word[kFontWidth];
   }
@@ -166,9 +207,6 @@ bool CompileFontBlock(Compilation& c, FontEntry& entry, uint16_t* sizeCount, boo
 
 }  // namespace
 
-const KeywordTable kTypefaceKeywords{kTypefaceWords};
-const KeywordTable kFontKeywords{kFontWords};
-
 void CompileTypefaceBlock(Compilation& c) {
   SourceReader& r = c.reader;
   uint8_t* record = c.writer.buffer();
@@ -180,29 +218,11 @@ void CompileTypefaceBlock(Compilation& c) {
   bool tooManyReported = false;
   KeywordSet given;
 
-  while (r.nextLine() != status::kEndOfSource) {
-    int index = r.splitStatement(kTypefaceKeywords);
-    if (index == kCloseIndex) break;
-    if (index == status::kNotFound) {
-      c.diagnostics.reportFormatted(msg::kIllegalCommand, {r.keyword()});
-      continue;
-    }
-    if (index == 0) continue;
-    if (given.has(index) && index != kTfFont) {
-      c.diagnostics.reportFormatted(msg::kAlreadySpecified, {kTypefaceWords[index]});
-      continue;
-    }
-    given.add(index);
+  for (int index; (index = NextStatement(c, kTypefaceKeywords, given, kTfFont)) != kBlockEnd;) {
     switch (index) {
-      case kTfFlags: {
-        uint16_t value = 0;
-        if (r.readHexArgument(&value) == status::kOk) {
-          flags |= value;
-        } else {
-          c.diagnostics.reportFormatted(msg::kIllegal, {"FLAGS"});
-        }
+      case kTfFlags:
+        ReadFlagsArgument(c, &flags);
         break;
-      }
       case kTfProportional:
         flags |= kTypefaceProportional;
         break;
@@ -272,11 +292,8 @@ void CompileTypefaceBlock(Compilation& c) {
     }
   }
 
-  for (int required : {kTfName, kTfType, kTfFont}) {
-    if (!given.has(required)) {
-      c.diagnostics.reportFormatted(msg::kTypefaceNotSpecified, {kTypefaceWords[required]});
-    }
-  }
+  ReportMissing(c, msg::kTypefaceNotSpecified, kTypefaceKeywords, given,
+                {kTfName, kTfType, kTfFont});
   putU16(record + kTypefaceClass, typefaceClass);
   putU16(record + kTypefaceFlags, flags);
   putU16(record + kTypefaceTranslate, translate);

@@ -1,0 +1,28 @@
+// The statement loop shared by the MODEL, TYPEFACE and FONT compilers.
+#pragma once
+
+#include <initializer_list>
+
+#include "compile/keyword_set.h"
+#include "source/keyword_table.h"
+
+namespace wdc {
+
+struct Compilation;
+
+// Returned by NextStatement at the closing line or the end of the source.
+inline constexpr int kBlockEnd = -100;
+
+// Reads lines until one that the block acts on and returns its keyword index, counted as
+// given. Reports "Illegal command %s" for a keyword not in `table`, and "%s already
+// specified" for one given before, unless it is `repeatable`; passes over empty lines.
+int NextStatement(Compilation& c, const KeywordTable& table, KeywordSet& given, int repeatable);
+
+// Reports `format` ("... %s not specified") for each of `required` that was not given.
+void ReportMissing(Compilation& c, const char* format, const KeywordTable& table,
+                   const KeywordSet& given, std::initializer_list<int> required);
+
+// A FLAGS line: ORs its hexadecimal argument into `flags`, or reports "Illegal FLAGS".
+void ReadFlagsArgument(Compilation& c, uint16_t* flags);
+
+}  // namespace wdc
