@@ -83,9 +83,7 @@ class Decompiler {
     if (!reasons_.empty()) return false;
     const HeaderBody& h = d_.records[0].header;
     if (h.magic != std::string(kMagic, kMagicSize)) fail(&d_.records[0], "the magic is not WDR05");
-    if (d_.records[0].length != kHeaderFieldsSize + kModelEntrySize * h.models.size()) {
-      fail(&d_.records[0], "the header record does not hold its model entries exactly");
-    }
+    if (!d_.records[0].fault.empty()) fail(&d_.records[0], d_.records[0].fault);
     return reasons_.empty();
   }
 
@@ -272,6 +270,7 @@ class Decompiler {
       } else if (e.record < last) {
         fail(&header, "model " + EscapeBytes(e.name) + " stands after a model of a later record");
       }
+      if (!e.padded) fail(&header, "model " + EscapeBytes(e.name) + " has bytes after its name");
       last = std::max(last, e.record);
       if (e.name.size() > kModelNameSize) fail(&header, "model name too long");
     }

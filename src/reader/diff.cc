@@ -56,6 +56,17 @@ std::vector<std::string> DiffDrivers(const Driver& a, const std::vector<uint8_t>
   Node la = ListDriver(a), lb = ListDriver(b);
   std::vector<std::string> lines = Compare(la, lb, false);
   if (lines.empty()) lines = Compare(la, lb, true);
+  // Bytes that no field shows, such as those behind the zero byte that ends a name.
+  for (size_t i = 0; lines.empty() && i < a.records.size() && i < b.records.size(); ++i) {
+    const std::vector<uint8_t>& x = a.records[i].bytes;
+    const std::vector<uint8_t>& y = b.records[i].bytes;
+    for (size_t k = 0; k < x.size() && k < y.size(); ++k) {
+      if (x[k] != y[k]) {
+        lines.push_back("~ record " + std::to_string(i + 1) + " / byte " + std::to_string(k) +
+                        ": " + std::to_string(x[k]) + " -> " + std::to_string(y[k]));
+      }
+    }
+  }
   if (lines.empty()) lines.push_back("~ the files differ in bytes that no field shows");
   return lines;
 }

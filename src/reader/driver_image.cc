@@ -42,7 +42,7 @@ std::string DecodeHeader(const std::vector<uint8_t>& b, HeaderBody* h) {
     const uint8_t* e = &b[kHeaderFieldsSize + kModelEntrySize * i];
     ModelEntry m;
     m.record = getU16(e);
-    ReadNameField(e + 2, kModelNameSize, &m.name);
+    m.padded = ReadNameField(e + 2, kModelNameSize, &m.name);
     h->models.push_back(m);
   }
   return "";
@@ -300,6 +300,7 @@ class Reader {
     if (!header.readable) return;
     std::string why = DecodeHeader(header.bytes, &header.header);
     header.kind = Kind::kHeader;
+    header.fault = why;
     if (!why.empty()) problem(header, why);
     if (std::memcmp(header.bytes.data(), kMagic, std::min<size_t>(kMagicSize, header.length)) !=
             0 ||
@@ -370,6 +371,10 @@ class Reader {
         }
         case Kind::kHeader:
           for (size_t i = 0; i < r.header.models.size(); ++i) {
+            if (!r.header.models[i].padded) {
+              problem(r, "model entry " + Number(i + 1) +
+                             ": the name field holds bytes after its terminating zero");
+            }
             expect(
                 r,
                 "model entry " + Number(i + 1) + " (" + EscapeBytes(r.header.models[i].name) + ")",

@@ -23,7 +23,8 @@ struct Problem {
 
 struct ModelEntry {
   uint16_t record = 0;
-  std::string name;  // the name field up to its first zero byte
+  std::string name;    // the name field up to its first zero byte
+  bool padded = true;  // nothing but zero bytes after the name
 };
 
 struct HeaderBody {
@@ -76,6 +77,7 @@ struct Record {
   bool readable = false;  // the table gives it a place inside the file
   std::vector<uint8_t> bytes;
   Kind kind = Kind::kUnknown;
+  std::string fault;  // why the header record does not decode, when it does not
   HeaderBody header;
   CommandsBody commands;
   ModelBody model;

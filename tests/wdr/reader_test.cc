@@ -1,0 +1,242 @@
+// Reading compiled drivers: kinds found by reference and by structure, and every kind of
+// damage reported as a problem of its record instead of a crash.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "compile_in_memory.h"
+#include "output/record_format.h"
+#include "reader/decompile.h"
+#include "reader/diff.h"
+#include "reader/driver_image.h"
+#include "reader/json_listing.h"
+#include "reader/listing.h"
+#include "source_generator.h"
+
+namespace wdc::test {
+namespace {
+
+using reader::Driver;
+using reader::Kind;
+using reader::ReadDriver;
+
+// Records: 2 commands, 3 widths W, 4 translates X, 5 typeface A, 6 model, 7 typeface B
+// (no model lists it), 8 widths V and 9 translates Y (nothing refers to them).
+const char kSource[] =
+    "COMMANDS\r\n RESET <27>E\r\nEND_COMMANDS\r\n"
+    "WIDTHS W\r\n 32:10 9:10 15:10 65:12\r\nEND_WIDTHS\r\n"
+    "TRANSLATES X\r\n 65:66 66:\"<27>b\"\r\nEND_TRANSLATES\r\n"
+    "TYPEFACE A\r\n NAME Sans\r\n TYPE HELVETICA\r\n PROPORTIONAL\r\n TRANSLATE X\r\n"
+    " FONT\r\n  HEIGHT 120\r\n  WIDTH W\r\n  COMMAND <27>(s1P\r\n END_FONT\r\nEND_TYPEFACE\r\n"
+    "MODEL\r\n NAME LP1\r\n MIN_X 300\r\n MIN_Y 300\r\n TYPEFACE A\r\nEND_MODEL\r\n"
+    "TYPEFACE B\r\n NAME Mono\r\n TYPE COURIER\r\n FONT\r\n  HEIGHT 120\r\n  WIDTH 12\r\n"
+    "  COMMAND <27>(s0P\r\n END_FONT\r\nEND_TYPEFACE\r\n"
+    "WIDTHS V\r\n 65:1\r\nEND_WIDTHS\r\n"
+    "TRANSLATES Y\r\n 1:2\r\nEND_TRANSLATES\r\n";
+
+std::vector<uint8_t> Sample() {
+  Compiled c = CompileSource(kSource);
+  EXPECT_TRUE(c.driver.has_value()) << c.console;
+  return c.driver.value_or(std::vector<uint8_t>{});
+}
+
+uint16_t Offset(const std::vector<uint8_t>& bytes, int record) {
+  uint16_t table = format::getU16(bytes.data());
+  return format::getU16(&bytes[table + 2 * (record - 1)]);
+}
+
+TEST(ReadDriver, FindsEveryKindByReferenceOrStructure) {
+  Driver d = ReadDriver(Sample());
+  EXPECT_TRUE(d.problems.empty()) << d.problems[0].text;
+  const Kind expected[] = {Kind::kHeader,     Kind::kCommands, Kind::kWidths,
+                           Kind::kTranslates, Kind::kTypeface, Kind::kModel,
+                           Kind::kTypeface,   Kind::kWidths,   Kind::kTranslates};
+  ASSERT_EQ(d.records.size(), std::size(expected));
+  for (size_t i = 0; i < d.records.size(); ++i) {
+    EXPECT_EQ(d.records[i].kind, expected[i]) << "record " << i + 1;
+  }
+  EXPECT_EQ(d.records[2].widths.widths[65], 12);  // the delta coding undone
+  EXPECT_EQ(d.records[2].widths.widths[66], 0);
+  EXPECT_EQ(d.records[3].translates.entries[1].output,
+            "\x1b"
+            "b");
+  EXPECT_TRUE(d.records[4].typeface.fonts[0].tables);
+  EXPECT_FALSE(d.records[6].typeface.fonts[0].tables);
+}
+
+TEST(ReadDriver, TypefaceClassNamesAreTheCompilersOwn) {
+  for (int c = 0; c < 64; ++c) {
+    std::string source =
+        std::string("TYPEFACE A\r\nNAME N\r\nTYPE ") + reader::kTypefaceClassNames[c] +
+        "\r\nFONT\r\nHEIGHT 1\r\nWIDTH 1\r\nCOMMAND C\r\nEND_FONT\r\nEND_TYPEFACE\r\n";
+    Compiled compiled = CompileSource(source);
+    ASSERT_TRUE(compiled.driver) << compiled.console;
+    EXPECT_EQ(ReadDriver(*compiled.driver).records[1].typeface.typefaceClass, c);
+  }
+}
+
+struct Damage {
+  const char* name;
+  void (*apply)(std::vector<uint8_t>&);
+  int record;  // where the problem is reported
+  const char* text;
+};
+
+void Put(std::vector<uint8_t>& b, size_t at, uint16_t v) { format::putU16(&b[at], v); }
+
+const Damage kDamages[] = {
+    {"empty file", [](std::vector<uint8_t>& b) { b.clear(); }, 0,
+     "too short for the 4-byte prefix"},
+    {"truncated", [](std::vector<uint8_t>& b) { b.pop_back(); }, 0, "but the file has"},
+    {"table outside the file",
+     [](std::vector<uint8_t>& b) { Put(b, 0, static_cast<uint16_t>(b.size() + 10)); }, 0,
+     "lies outside the file"},
+    {"wrong magic", [](std::vector<uint8_t>& b) { b[4 + 3] = '6'; }, 1, "magic"},
+    {"offsets fall back", [](std::vector<uint8_t>& b) { Put(b, format::getU16(b.data()) + 4, 10); },
+     2, "offsets do not rise"},
+    {"model entry beyond the table", [](std::vector<uint8_t>& b) { Put(b, 4 + 10, 77); }, 1,
+     "record 77, which does not exist"},
+    {"model count too large", [](std::vector<uint8_t>& b) { Put(b, 4 + 8, 9); }, 1,
+     "cannot hold its 9 model entries"},
+    {"typeface not found in a model",
+     [](std::vector<uint8_t>& b) { Put(b, Offset(b, 6) + 12, 0xFFFF); }, 6, "0xFFFF"},
+    {"model lists a width table", [](std::vector<uint8_t>& b) { Put(b, Offset(b, 6) + 12, 3); }, 6,
+     "where a typeface record belongs"},
+    {"translate field names itself", [](std::vector<uint8_t>& b) { Put(b, Offset(b, 5) + 24, 5); },
+     5, "where a translate table record belongs"},
+    {"font command beyond the commands record",
+     [](std::vector<uint8_t>& b) { Put(b, Offset(b, 5) + 28 + 16, 40); }, 5,
+     "lies beyond the 24 commands"},
+    {"size count off", [](std::vector<uint8_t>& b) { Put(b, Offset(b, 5) + 26, 5); }, 5,
+     "size count 5"},
+    {"commands record without its closing zeros",
+     [](std::vector<uint8_t>& b) { b[Offset(b, 3) - 1] = 7; }, 2, "decodes as no kind"},
+};
+
+TEST(ReadDriver, ReportsDamageAtItsRecord) {
+  for (const Damage& damage : kDamages) {
+    std::vector<uint8_t> bytes = Sample();
+    damage.apply(bytes);
+    Driver d = ReadDriver(bytes);
+    bool found = false;
+    for (const reader::Problem& p : d.problems) {
+      found = found || (p.record == damage.record && p.text.find(damage.text) != std::string::npos);
+    }
+    std::string all;
+    for (const reader::Problem& p : d.problems)
+      all += "\n  " + std::to_string(p.record) + ": " + p.text;
+    EXPECT_TRUE(found) << damage.name << ": no problem \"" << damage.text << "\" at record "
+                       << damage.record << "; problems:" << all;
+  }
+}
+
+// Everything wdr does with a file, on bytes that are anything but a compiled driver. What
+// still decompiles must compile back to the damaged bytes themselves.
+void ExerciseAll(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& original) {
+  Driver d = ReadDriver(bytes);
+  std::string text = reader::FormatListing(reader::ListDriver(d));
+  std::string json = reader::JsonListing(d);
+  EXPECT_FALSE(text.empty());
+  EXPECT_FALSE(json.empty());
+  reader::DiffDrivers(d, bytes, ReadDriver(original), original);
+  reader::DecompileResult result = reader::Decompile(d, "PRN.WDR");
+  if (!result.ok) return;
+  Compiled again = CompileSource(result.source);
+  ASSERT_TRUE(again.driver.has_value()) << again.console << result.source;
+  if (*again.driver == bytes) return;
+  std::string differences;
+  for (const std::string& line :
+       reader::DiffDrivers(ReadDriver(bytes), bytes, ReadDriver(*again.driver), *again.driver)) {
+    differences += "\n  " + line;
+  }
+  ADD_FAILURE() << "the decompiled source compiles to other bytes:" << differences;
+}
+
+TEST(ReadDriver, SurvivesEveryTruncation) {
+  std::vector<uint8_t> original = Sample();
+  for (size_t n = 0; n < original.size(); ++n) {
+    std::vector<uint8_t> cut(original.begin(), original.begin() + n);
+    ExerciseAll(cut, original);
+    EXPECT_FALSE(ReadDriver(cut).problems.empty()) << n << " bytes";
+  }
+}
+
+TEST(ReadDriver, SurvivesDamagedBytes) {
+  std::mt19937 rng(7);
+  for (int round = 0; round < 1500; ++round) {
+    Compiled c = CompileSource(GenerateSource(static_cast<uint32_t>(round % 300 + 1)));
+    ASSERT_TRUE(c.driver);
+    std::vector<uint8_t> bytes = *c.driver;
+    for (int n = 1 + static_cast<int>(rng() % 4); n > 0 && !bytes.empty(); --n) {
+      size_t at = rng() % bytes.size();
+      // Small values hit record numbers and counts; any value hits everything else.
+      bytes[at] = static_cast<uint8_t>(rng() % 2 ? rng() % 8 : rng());
+    }
+    ExerciseAll(bytes, *c.driver);
+  }
+}
+
+TEST(Listing, ShowsFieldsInTheSourcesTerms) {
+  std::string text = reader::FormatListing(reader::ListDriver(ReadDriver(Sample())));
+  for (const char* expected :
+       {"record 2 (offset 40, 39 bytes): commands", "RESET: \"<27>E\"",
+        "font command 22: \"<27>(S1P\"", "9:10 15:10 32:10 65:12", "entry 2: 66 -> \"<27>b\"",
+        "class: 8 HELVETICA", "flags: 0x0001 (PROPORTIONAL)", "WIDTH: record 3 (width table)",
+        "WIDTH: 12", "model 1: \"LP1\" -> record 6 (model)",
+        "typeface 1: record 5 (typeface \"SANS\")"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+  }
+}
+
+TEST(Listing, JsonHoldsTheSameFields) {
+  std::string json = reader::JsonListing(ReadDriver(Sample()));
+  for (const char* expected : {"\"kind\": \"typeface\"", "\"className\": \"HELVETICA\"",
+                               "\"text\": \"<27>E\"", "\"problems\": []"}) {
+    EXPECT_NE(json.find(expected), std::string::npos) << expected;
+  }
+}
+
+TEST(Diff, NamesTheFieldsThatDiffer) {
+  std::vector<uint8_t> a = Sample();
+  std::string changed = kSource;
+  changed.replace(changed.find("HEIGHT 120"), 10, "HEIGHT 100");
+  changed.replace(changed.find("RESET <27>E"), 11, "RESET <27>F");
+  std::vector<uint8_t> b = *CompileSource(changed).driver;
+  std::vector<std::string> lines = reader::DiffDrivers(ReadDriver(a), a, ReadDriver(b), b);
+  std::vector<std::string> expected = {"~ record 2 / RESET: \"<27>E\" -> \"<27>F\"",
+                                       "~ record 5 / font 1 / HEIGHT: 120 -> 100"};
+  EXPECT_EQ(lines, expected);
+  EXPECT_TRUE(reader::DiffDrivers(ReadDriver(a), a, ReadDriver(a), a).empty());
+}
+
+TEST(Diff, RecordsOnlyInOneFile) {
+  std::vector<uint8_t> a = Sample();
+  std::vector<uint8_t> b =
+      *CompileSource(std::string(kSource) + "WIDTHS Z\r\nEND_WIDTHS\r\n").driver;
+  std::vector<std::string> lines = reader::DiffDrivers(ReadDriver(a), a, ReadDriver(b), b);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "+ record 10 / widths: all 0");
+}
+
+TEST(Decompile, SaysWhenFontCommandsAreLost) {
+  std::string source = kSource;
+  source.erase(0, source.find("WIDTHS W"));  // no COMMANDS block
+  std::vector<uint8_t> bytes = *CompileSource(source).driver;
+  reader::DecompileResult d = reader::Decompile(ReadDriver(bytes), "PRN.WDR");
+  ASSERT_TRUE(d.ok);
+  EXPECT_NE(d.source.find("! The driver has no commands record"), std::string::npos);
+  EXPECT_EQ(CompileSource(d.source).driver, bytes);
+}
+
+TEST(Decompile, RefusesWhatNoSourceGives) {
+  std::vector<uint8_t> bytes = Sample();
+  Put(bytes, Offset(bytes, 5) + 28 + 16, 23);  // typeface A takes B's font command
+  Put(bytes, Offset(bytes, 7) + 28 + 16, 22);
+  reader::DecompileResult d = reader::Decompile(ReadDriver(bytes), "PRN.WDR");
+  EXPECT_FALSE(d.ok);
+  ASSERT_FALSE(d.reasons.empty());
+  EXPECT_NE(d.reasons[0].find("selects command 23"), std::string::npos) << d.reasons[0];
+}
+
+}  // namespace
+}  // namespace wdc::test
