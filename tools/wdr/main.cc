@@ -95,7 +95,8 @@ int Check(const std::vector<std::string>& files) {
     for (const Problem& p : d.problems)
       std::cout << name << ": " << Where(p) << ": " << p.text << "\n";
     if (d.problems.empty()) {
-      std::cout << name << ": sound, " << d.records.size() << " records\n";
+      std::cout << name << ": sound, " << d.records.size()
+                << (d.records.size() == 1 ? " record\n" : " records\n");
     } else {
       std::cout << name << ": " << d.problems.size()
                 << (d.problems.size() == 1 ? " problem\n" : " problems\n");
