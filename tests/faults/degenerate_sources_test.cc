@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -46,6 +47,8 @@ struct DegenerateCase {
   std::string message;
   size_t errorLines;  // 0: any number
 };
+
+void PrintTo(const DegenerateCase& c, std::ostream* os) { *os << c.name; }
 
 const DegenerateCase kCases[] = {
     // A last line without a line end is never delivered.

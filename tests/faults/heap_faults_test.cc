@@ -1,6 +1,8 @@
 // An exhausted heap: in the lists it is an error of the source, in a command copy a fatal stop.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 
 #include "fault_run.h"
@@ -63,6 +65,8 @@ struct ListCase {
   const char* outOfMemoryLine;
   const char* laterError;
 };
+
+void PrintTo(const ListCase& c, std::ostream* os) { *os << c.name; }
 
 const ListCase kListCases[] = {
     {"symbol of a WIDTHS block", "WIDTHS W\r\nEND_WIDTHS\r\nXYZ\r\n", 0,

@@ -1,6 +1,7 @@
 // The source cannot be read to its end: one message, the pass ends, and no driver remains.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "fault_run.h"
@@ -28,6 +29,8 @@ struct ReadCase {
   size_t intoLine;   // bytes of that line delivered before the failure
   size_t readChunk;  // 0: whole blocks
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 const ReadCase kReadCases[] = {
     {"FirstByteOfTheSource", 1, 1, 0, 0},          {"InsideTheBlockInTheFirstPass", 1, 2, 3, 0},
