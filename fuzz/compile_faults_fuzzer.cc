@@ -42,6 +42,35 @@ void Arm(MemoryPlatform& p, uint8_t kind, uint16_t at) {
   }
 }
 
+// Notes whether an armed fault struck: an operation of the platform failed.
+class Recording : public MemoryPlatform {
+ public:
+  bool struck = false;
+
+  int openForReading(const char* name, wdc::FileHandle* file) override {
+    return note(MemoryPlatform::openForReading(name, file));
+  }
+  int read(wdc::FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) override {
+    return note(MemoryPlatform::read(file, buffer, capacity, count));
+  }
+  int write(wdc::FileHandle file, const uint8_t* bytes, size_t count) override {
+    return note(MemoryPlatform::write(file, bytes, count));
+  }
+  int seekToStart(wdc::FileHandle file) override { return note(MemoryPlatform::seekToStart(file)); }
+  int close(wdc::FileHandle file) override { return note(MemoryPlatform::close(file)); }
+  void* allocate(size_t size) override {
+    void* block = MemoryPlatform::allocate(size);
+    if (block == nullptr) struck = true;
+    return block;
+  }
+
+ private:
+  int note(int status) {
+    if (status != 0) struck = true;
+    return status;
+  }
+};
+
 size_t Count(const std::vector<std::string>& lines, const std::string& tail) {
   size_t n = 0;
   for (const std::string& l : lines) {
@@ -63,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clean.files["PRN.WD"] = source;
   wdc::RunCompiler(clean, "-q prn", 6);
 
-  MemoryPlatform p;
+  Recording p;
   p.files["PRN.WD"] = source;
   p.readChunk = readChunk;
   Arm(p, kind, at);
@@ -91,7 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WDC_FUZZ_CHECK(Count(lines, ": Cannot write output file") <= 1, "a write failure reported again");
 
   auto output = p.files.find("PRN.WDR");
-  if (status == wdc::kExitCompiled && lines.empty()) {
+  bool quiet = status == wdc::kExitCompiled && lines.empty();
+  // A failed operation may cost bytes of the driver: the run must say so.
+  WDC_FUZZ_CHECK(!(p.struck && quiet), "a fault struck and the run reported nothing");
+  if (quiet) {
     // Nothing went wrong that the run noticed: then nothing went wrong.
     WDC_FUZZ_CHECK(output != p.files.end(), "a clean run left no driver");
     WDC_FUZZ_CHECK(clean.files.count("PRN.WDR") == 1, "a fault made a bad source compile");
