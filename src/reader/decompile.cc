@@ -393,7 +393,7 @@ class Decompiler {
     }
     uint16_t scale = f.word[kFontWidthScale];
     // Storing a width table turns a WIDTH_SCALE of 0 into 1; a 0 that stays is given after.
-    if (scale != 0) number(r, kFontIndent, "WIDTH_SCALE", scale);
+    if (scale != 0 && !(f.tables && scale == 1)) number(r, kFontIndent, "WIDTH_SCALE", scale);
     static const std::pair<FontField, const char*> kWidths[] = {
         {kFontWidth, "WIDTH"},
         {kFontWidthItalic, "WIDTH_ITALIC"},
