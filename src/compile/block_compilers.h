@@ -14,6 +14,9 @@ extern const KeywordTable kFontKeywords;
 extern const KeywordTable kTranslatesKeywords;
 extern const KeywordTable kWidthsKeywords;
 extern const KeywordTable kModelKeywords;
+// The typeface class names of TYPE lines; a name's position is its class.
+extern const KeywordTable kTypefaceClassList;
+inline constexpr int kTypefaceClassCount = 64;
 
 // Index 1 of every block table is its closing keyword.
 inline constexpr int kCloseIndex = 1;

@@ -110,12 +110,12 @@ constexpr const char* kClassWords[] = {"COURIER",
                                        "PC_LINE",
                                        "OPTIONAL_SYA",
                                        ""};
-constexpr KeywordTable kClassList{kClassWords};
 
 }  // namespace
 
 const KeywordTable kTypefaceKeywords{kTypefaceWords};
 const KeywordTable kFontKeywords{kFontWords};
+const KeywordTable kTypefaceClassList{kClassWords};
 
 namespace {
 
@@ -244,7 +244,7 @@ void CompileTypefaceBlock(Compilation& c) {
         }
         break;
       case kTfType: {
-        int found = kClassList.find(r.argument());
+        int found = kTypefaceClassList.find(r.argument());
         if (found == status::kNotFound) {
           c.diagnostics.reportFormatted(msg::kIllegal, {"TYPE"});
         } else {

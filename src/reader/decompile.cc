@@ -341,7 +341,7 @@ class Decompiler {
     if (t.typefaceClass >= 64) {
       fail(&r, "typeface class " + N(t.typefaceClass) + " has no TYPE name");
     } else {
-      statement(r, kBodyIndent, "TYPE", Spelling{kTypefaceClassNames[t.typefaceClass], false});
+      statement(r, kBodyIndent, "TYPE", Spelling{TypefaceClassName(t.typefaceClass), false});
     }
     if (t.flags & kTypefaceSerif) statement(r, kBodyIndent, "SERIF");
     if (t.flags & kTypefaceMultipleWidthTables) statement(r, kBodyIndent, "MULTIPLE_WIDTH_TABLES");

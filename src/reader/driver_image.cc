@@ -183,7 +183,7 @@ bool StrictlyLooksLike(Kind kind, Record& r) {
         if (f.mixed || f.word[kFontCommand] < kStandardCommandSlots) return false;
         sizes += FontSizeCount(f);
       }
-      return r.typeface.typefaceClass < 64 &&
+      return r.typeface.typefaceClass < kTypefaceClassCount &&
              static_cast<uint16_t>(sizes) == r.typeface.sizeCount && !r.typeface.fonts.empty();
     }
     case Kind::kModel:
@@ -483,71 +483,6 @@ class Reader {
 };
 
 }  // namespace
-
-const char* const kTypefaceClassNames[64] = {"COURIER",
-                                             "PICA",
-                                             "ELITE",
-                                             "PRESTIGE",
-                                             "LETTER_GOTHIC",
-                                             "GOTHIC",
-                                             "CUBIC",
-                                             "LINEPRINTER",
-                                             "HELVETICA",
-                                             "AVANT_GARDE",
-                                             "SPARTAN",
-                                             "METRO",
-                                             "PRESENTATION",
-                                             "APL",
-                                             "OCR_A",
-                                             "OCR_B",
-                                             "STANDARD_ROMAN",
-                                             "EMPEROR",
-                                             "MADELEINE",
-                                             "ZAPF_HUMANIST",
-                                             "CLASSIC",
-                                             "OPTIONAL_SA",
-                                             "OPTIONAL_SB",
-                                             "OPTIONAL_SC",
-                                             "TIMES_ROMAN",
-                                             "CENTURY",
-                                             "PALATINO",
-                                             "SOUVENIR",
-                                             "GARAMOND",
-                                             "CALEDONIA",
-                                             "BODONI",
-                                             "UNIVERSITY",
-                                             "SCRIPT",
-                                             "SCRIPT_PS",
-                                             "OPTIONAL_SCA",
-                                             "OPTIONAL_SCB",
-                                             "COMMERCIAL_SCRIPT",
-                                             "PARK_AVENUE",
-                                             "CORONET",
-                                             "OPTIONAL_SCC",
-                                             "GREEK",
-                                             "KANA",
-                                             "HEBREW",
-                                             "OPTIONAL_A",
-                                             "RUSSIAN",
-                                             "OPTIONAL_B",
-                                             "OPTIONAL_C",
-                                             "OPTIONAL_D",
-                                             "NARRATOR",
-                                             "EMPHASIS",
-                                             "ZAPF_CHANCERY",
-                                             "OPTIONAL_DA",
-                                             "OLD_ENGLISH",
-                                             "OPTIONAL_DB",
-                                             "OPTIONAL_DC",
-                                             "COOPER_BLACK",
-                                             "SYMBOL",
-                                             "LINE_DRAW",
-                                             "MATH_7",
-                                             "MATH_8",
-                                             "DINGBATS",
-                                             "EAN",
-                                             "PC_LINE",
-                                             "OPTIONAL_SYA"};
 
 const char* KindName(Kind kind) {
   switch (kind) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "compile/block_compilers.h"
+
 namespace wdc::reader {
 
 enum class Kind { kUnknown, kHeader, kCommands, kModel, kTypeface, kWidths, kTranslates };
@@ -108,8 +110,10 @@ inline Driver ReadDriver(const std::vector<uint8_t>& bytes) {
   return ReadDriver(bytes.data(), bytes.size());
 }
 
-// The typeface class names by class number, as TYPE lines spell them.
-extern const char* const kTypefaceClassNames[64];
+// The typeface class names by class number, as TYPE lines spell them: the compiler's list.
+inline const char* TypefaceClassName(int typefaceClass) {
+  return kTypefaceClassList.words[typefaceClass];
+}
 
 // Size count of one font entry, as the compiler sums it into its typeface.
 uint16_t FontSizeCount(const FontEntry& font);

@@ -82,7 +82,8 @@ Json RecordJson(const Driver& d, const Record& r) {
       const TypefaceBody& t = r.typeface;
       j["name"] = BytesJson(t.name);
       j["class"] = t.typefaceClass;
-      if (t.typefaceClass < 64) j["className"] = kTypefaceClassNames[t.typefaceClass];
+      if (t.typefaceClass < kTypefaceClassCount)
+        j["className"] = TypefaceClassName(t.typefaceClass);
       j["flags"] = FlagsJson(t.flags, kTypefaceFlagNames);
       j["translate"] = t.translate;
       j["sizeCount"] = t.sizeCount;

@@ -83,8 +83,8 @@ void AddTypeface(const Driver& d, const Record& r, Node& n) {
   const TypefaceBody& t = r.typeface;
   n.children.push_back(Leaf("name", EscapeBytes(t.name)));
   n.children.push_back(Leaf(
-      "class", N(t.typefaceClass) + (t.typefaceClass < 64
-                                         ? std::string(" ") + kTypefaceClassNames[t.typefaceClass]
+      "class", N(t.typefaceClass) + (t.typefaceClass < kTypefaceClassCount
+                                         ? std::string(" ") + TypefaceClassName(t.typefaceClass)
                                          : " (no such class)")));
   n.children.push_back(Leaf("flags", FlagsText(t.flags, kTypefaceFlagNames)));
   n.children.push_back(Leaf("translate", t.translate == 0 ? "none" : RecordRef(d, t.translate)));

@@ -67,7 +67,7 @@ TEST(ReadDriver, FindsEveryKindByReferenceOrStructure) {
 TEST(ReadDriver, TypefaceClassNamesAreTheCompilersOwn) {
   for (int c = 0; c < 64; ++c) {
     std::string source =
-        std::string("TYPEFACE A\r\nNAME N\r\nTYPE ") + reader::kTypefaceClassNames[c] +
+        std::string("TYPEFACE A\r\nNAME N\r\nTYPE ") + reader::TypefaceClassName(c) +
         "\r\nFONT\r\nHEIGHT 1\r\nWIDTH 1\r\nCOMMAND C\r\nEND_FONT\r\nEND_TYPEFACE\r\n";
     Compiled compiled = CompileSource(source);
     ASSERT_TRUE(compiled.driver) << compiled.console;

@@ -308,7 +308,7 @@ class Generator {
     line("TYPEFACE " + nameArgument(name));
     std::vector<std::string> head;
     head.push_back("NAME " + nameArgument(displayName(20)));
-    std::string type = wdc::reader::kTypefaceClassNames[below(64)];
+    std::string type = wdc::reader::TypefaceClassName(below(64));
     if (chance(20)) std::transform(type.begin(), type.end(), type.begin(), ::tolower);
     head.push_back("TYPE " + type);
     if (chance(30)) head.push_back("SERIF");
