@@ -61,13 +61,23 @@ void SymbolTable::DefineSymbol(const char* name, uint16_t recordNumber) {
   std::memset(end_->name, 0, kNameLength);
   std::memcpy(end_->name, name, length);
   end_->recordNumber = recordNumber;
+  Node*& bucket = buckets_[Bucket(name, length)];
+  end_->sameHash = bucket;
+  bucket = end_;
   end_->next = fresh;
   end_ = fresh;
 }
 
+size_t SymbolTable::Bucket(const char* name, size_t length) {
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (size_t i = 0; i < length; ++i) h = (h ^ static_cast<unsigned char>(name[i])) * 16777619u;
+  return h % kBuckets;
+}
+
 int32_t SymbolTable::LookupSymbol(const char* name) const {
   size_t length = std::strlen(name);
-  for (const Node* n = &first_; n->next != nullptr; n = n->next) {
+  if (length > kNameLength) return status::kNotFound;  // no stored name is that long
+  for (const Node* n = buckets_[Bucket(name, length)]; n != nullptr; n = n->sameHash) {
     if (FieldLength(n->name, kNameLength) == length && std::memcmp(n->name, name, length) == 0) {
       return n->recordNumber;
     }

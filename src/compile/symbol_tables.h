@@ -30,11 +30,18 @@ class SymbolTable {
     uint16_t recordNumber;
     char name[kNameLength];
     Node* next;
+    Node* sameHash;  // the next entry in the same bucket
   };
+  // Names are unique, so a lookup may search a bucket instead of the whole list: a source
+  // with many thousands of blocks still compiles in linear time.
+  static constexpr size_t kBuckets = 1024;
+  static size_t Bucket(const char* name, size_t length);
+
   Platform& platform_;
   Diagnostics& diagnostics_;
   Node first_{};
   Node* end_ = &first_;
+  Node* buckets_[kBuckets] = {};
 };
 
 // Printer model names with the record numbers of their MODEL blocks, in definition order.

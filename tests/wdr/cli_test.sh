@@ -12,14 +12,14 @@ printf 'COMMANDS\r\nRESET <27>E\r\nEND_COMMANDS\r\nMODEL\r\nNAME LP\r\nMIN_X 1\r
 cp PRN.WDR GOOD.WDR
 head -c 20 GOOD.WDR > CUT.WDR
 
-"$wdr" --version | grep -q '^wdr ' || fail "--version"
-"$wdr" --help | grep -q '^Usage: wdr COMMAND' || fail "--help"
+"$wdr" --version | grep '^wdr ' > /dev/null || fail "--version"
+"$wdr" --help | grep '^Usage: wdr COMMAND' > /dev/null || fail "--help"
 "$wdr" check GOOD.WDR > out.txt || fail "check of a sound file"
 grep -q 'GOOD.WDR: sound, 4 records' out.txt || fail "check output"
 if "$wdr" check GOOD.WDR CUT.WDR > out.txt; then fail "check of a cut file"; fi
 grep -q '^CUT.WDR: offset 0: prefix gives a table' out.txt || fail "check names the problem"
-"$wdr" dump GOOD.WDR | grep -q 'RESET: "<27>E"' || fail "dump"
-"$wdr" dump --json GOOD.WDR | grep -q '"kind": "commands"' || fail "dump --json"
+"$wdr" dump GOOD.WDR | grep 'RESET: "<27>E"' > /dev/null || fail "dump"
+"$wdr" dump --json GOOD.WDR | grep '"kind": "commands"' > /dev/null || fail "dump --json"
 "$wdr" dump CUT.WDR > /dev/null || fail "dump of a cut file"
 
 mkdir back
