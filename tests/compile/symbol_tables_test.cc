@@ -89,6 +89,21 @@ TEST(SymbolTableTest, RejectsLongAndRepeatedNamesKeepingTheFirstEntry) {
   EXPECT_EQ(l.symbols.LookupSymbol("100%s"), 7);
 }
 
+TEST(SymbolTableTest, ManyNamesStayDistinct) {
+  // Far more names than the index has buckets: every name is still found, and only its own.
+  Lists l;
+  constexpr int kNames = 20000;
+  for (int i = 0; i < kNames; ++i) {
+    l.symbols.DefineSymbol(("W" + std::to_string(i)).c_str(), static_cast<uint16_t>(i));
+  }
+  l.symbols.DefineSymbol("W19999", 1);
+  EXPECT_EQ(l.messages(), Messages{"Symbol W19999 already defined"});
+  for (int i = 0; i < kNames; ++i) {
+    ASSERT_EQ(l.symbols.LookupSymbol(("W" + std::to_string(i)).c_str()), i);
+  }
+  EXPECT_EQ(l.symbols.LookupSymbol("W20000"), -1);
+}
+
 TEST(SymbolTableTest, ExhaustedHeapMakesNoEntry) {
   Lists l;
   l.symbols.DefineSymbol("A", 2);
