@@ -75,8 +75,7 @@ bool CompleteOutputName(Platform& platform, const FlagValue& value, char* output
                           kNameCapacity) == 0;
 }
 
-int Compile(Platform& platform, Console& console, const char* sourceName,
-            const char* outputName) {
+int Compile(Platform& platform, Console& console, const char* sourceName, const char* outputName) {
   Diagnostics diagnostics(console);
   diagnostics.sourceName = sourceName;
   Compilation c(platform, diagnostics);
@@ -130,8 +129,8 @@ int Run(Platform& platform, Console& console, const char* commandTail, size_t le
   ValueSlot outputSlot{0, 1, outputValue};
   ValueSlot positional{0, 5, words};
   const FlagResult results[] = {{&help, nullptr}, {&quiet, nullptr}, {nullptr, &outputSlot}};
-  int parsed = ParseFlags(buffers.folded, length, buffers.work, kFlagDeclaration, results, 3,
-                          &positional);
+  int parsed =
+      ParseFlags(buffers.folded, length, buffers.work, kFlagDeclaration, results, 3, &positional);
   if (parsed != 0 || help != 0 || positional.count == 0) {
     PrintHelp(console);
     return kExitHelpOrFatal;
@@ -142,8 +141,7 @@ int Run(Platform& platform, Console& console, const char* commandTail, size_t le
   const FlagValue& name = words[0];
   const char* dot = static_cast<const char*>(std::memchr(name.text, '.', name.length));
   size_t stem = dot == nullptr ? name.length : static_cast<size_t>(dot - name.text);
-  if (dot != nullptr &&
-      (name.length - stem != 3 || std::memcmp(dot, kSourceExtension, 3) != 0)) {
+  if (dot != nullptr && (name.length - stem != 3 || std::memcmp(dot, kSourceExtension, 3) != 0)) {
     console.printLine(msg::kBadExtension);
     return kExitBadInput;
   }

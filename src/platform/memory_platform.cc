@@ -67,7 +67,8 @@ int MemoryPlatform::read(FileHandle file, uint8_t* buffer, size_t capacity, size
 int MemoryPlatform::write(FileHandle file, const uint8_t* bytes, size_t count) {
   Open* o = find(file);
   if (o == nullptr || !o->writable) return kFailed;
-  if (failWriteAfterBytes >= 0 && bytesWritten_ + static_cast<int64_t>(count) > failWriteAfterBytes) {
+  if (failWriteAfterBytes >= 0 &&
+      bytesWritten_ + static_cast<int64_t>(count) > failWriteAfterBytes) {
     return kFailed;
   }
   bytesWritten_ += static_cast<int64_t>(count);

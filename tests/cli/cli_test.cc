@@ -56,8 +56,8 @@ class WdcProgram : public ::testing::Test {
 
   Result run(const std::string& arguments) {
     std::string out = (dir_ / ".out").string();
-    std::string command = "cd '" + dir_.string() + "' && '" WDC_BINARY "' " + arguments + " > '" +
-                          out + "'";
+    std::string command =
+        "cd '" + dir_.string() + "' && '" WDC_BINARY "' " + arguments + " > '" + out + "'";
     int raw = std::system(command.c_str());
     std::ifstream in(out, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -98,11 +98,8 @@ TEST_F(WdcProgram, OutputNamesFromMinusO) {
     const char* file;  // relative to the test directory
   };
   const Case cases[] = {
-      {"-oOUT", "OUT.WDR"},
-      {"-oOUT.BIN", "OUT.WDR"},
-      {"'-oSUB\\OUT'", "sub/OUT.WDR"},
-      {"-osub/out", "sub/OUT.WDR"},
-      {"-o", ".WDR"},
+      {"-oOUT", "OUT.WDR"},         {"-oOUT.BIN", "OUT.WDR"}, {"'-oSUB\\OUT'", "sub/OUT.WDR"},
+      {"-osub/out", "sub/OUT.WDR"}, {"-o", ".WDR"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);

@@ -58,7 +58,8 @@ TEST_F(HostPaths, ResolvesExistingNames) {
     EXPECT_EQ(path, c.path) << c.name;
   }
   std::string path;
-  ASSERT_TRUE(ResolveHostPath(dos("\\SUB\\DEEP\\PRN.WD").c_str(), wdc::PathUse::kExisting, 'C', &path));
+  ASSERT_TRUE(
+      ResolveHostPath(dos("\\SUB\\DEEP\\PRN.WD").c_str(), wdc::PathUse::kExisting, 'C', &path));
   EXPECT_EQ(path, (dir_ / "Sub/deep/prn.wd").string());
 }
 
