@@ -57,7 +57,13 @@ hyperfine -N --warmup 100 --min-runs 1000 \
   --export-json example.json --export-markdown example.md \
   "$empty" "$wdc -q example"
 
-peak() { /usr/bin/time -f %M "$wdc" -q "$1" 2>&1 >/dev/null | tail -n 1; }
+# The peak resident set of one run varies by a few pages from run to run: take the median
+# of nine.
+peak() {
+  for _ in 1 2 3 4 5 6 7 8 9; do
+    /usr/bin/time -f %M "$wdc" -q "$1" 2>&1 >/dev/null | tail -n 1
+  done | sort -n | sed -n 5p
+}
 peak_mid="$(peak mid)"
 peak_large="$(peak large)"
 
