@@ -130,7 +130,11 @@ int32_t FontCommandList::LookupFontCommand(const char* text) const {
 }
 
 void FontCommandList::DefineFontCommand(const char* text) {
-  if (nextIndex_ != 0 && LookupFontCommand(text) != status::kNotFound) {
+  // Every call but the very first looks the text up, also after a first call that made
+  // no entry: the lookup's decoding reports a faulty escape once more.
+  bool first = !called_;
+  called_ = true;
+  if (!first && LookupFontCommand(text) != status::kNotFound) {
     diagnostics_.reportFormatted(msg::kCommandAlreadyDefined, {text});
     return;
   }

@@ -122,6 +122,7 @@ class FontCommandList {
   Node first_{};
   Node* end_ = &first_;
   uint16_t nextIndex_ = 0;
+  bool called_ = false;
 };
 
 }  // namespace wdc

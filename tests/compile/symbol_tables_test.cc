@@ -321,5 +321,18 @@ TEST(FontCommandListTest, ExhaustedHeapUsesNoIndex) {
   }
 }
 
+TEST(FontCommandListTest, OnlyTheVeryFirstCallSkipsTheLookup) {
+  // A first call that made no entry still counts: the next text is looked up, and its
+  // faulty escape is reported by the lookup and again when it is entered.
+  Lists l;
+  l.platform.allocationsBeforeFailure = 0;
+  l.commands.DefineFontCommand("A");
+  l.platform.allocationsBeforeFailure = -1;
+  l.commands.DefineFontCommand("B<27");
+  EXPECT_EQ(l.messages(),
+            (Messages{"Out of memory!", "Missing > terminator", "Missing > terminator"}));
+  EXPECT_EQ(l.commands.count(), 1);
+}
+
 }  // namespace
 }  // namespace wdc
