@@ -27,8 +27,6 @@ class SourceReader {
   // Opens the named source at its start and sets the line number to 0; 0 or nonzero.
   int open(const char* name);
   void close();
-  // Marks the source as ended: every further read gives the end of the source.
-  void endSource() { ended_ = true; }
 
   // The next line into the current line: its length (0 to 256), -36 at the end of the
   // source, or -43 when the line was longer than 256 characters. A failing read is
