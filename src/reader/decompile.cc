@@ -257,6 +257,23 @@ class Decompiler {
         fail(&r, "its font commands differ from those of record " + N(commandsRecord_->number));
       }
     }
+    checkFontCommandsDistinct();
+  }
+
+  // A source enters each font command text once: a second COMMAND line with the same bytes
+  // is an error, so no source gives two font command slots with equal bytes.
+  void checkFontCommandsDistinct() {
+    if (commandsRecord_ == nullptr) return;
+    const auto& commands = commandsRecord_->commands.commands;
+    if (commands.size() < static_cast<size_t>(kFirstFontCommand)) return;
+    std::map<std::string, uint32_t> first;
+    for (uint32_t slot = kFirstFontCommand; slot < commands.size(); ++slot) {
+      auto [at, fresh] = first.emplace(commands[slot], slot);
+      if (!fresh) {
+        fail(commandsRecord_,
+             "font commands " + N(at->second) + " and " + N(slot) + " have the same bytes");
+      }
+    }
   }
 
   // NAME lines enter the header in source order, so the entries of one model stand together.

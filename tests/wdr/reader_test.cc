@@ -2,6 +2,7 @@
 // damage reported as a problem of its record instead of a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "compile_in_memory.h"
@@ -229,13 +230,35 @@ TEST(Decompile, SaysWhenFontCommandsAreLost) {
 }
 
 TEST(Decompile, RefusesWhatNoSourceGives) {
-  std::vector<uint8_t> bytes = Sample();
-  Put(bytes, Offset(bytes, 5) + 28 + 16, 23);  // typeface A takes B's font command
-  Put(bytes, Offset(bytes, 7) + 28 + 16, 22);
-  reader::DecompileResult d = reader::Decompile(ReadDriver(bytes), "PRN.WDR");
-  EXPECT_FALSE(d.ok);
-  ASSERT_FALSE(d.reasons.empty());
-  EXPECT_NE(d.reasons[0].find("selects command 23"), std::string::npos) << d.reasons[0];
+  struct Case {
+    const char* what;
+    void (*damage)(std::vector<uint8_t>&);
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"font entries that swap their commands",
+       [](std::vector<uint8_t>& bytes) {
+         Put(bytes, Offset(bytes, 5) + 28 + 16, 23);  // typeface A takes B's font command
+         Put(bytes, Offset(bytes, 7) + 28 + 16, 22);
+       },
+       "selects command 23"},
+      {"two font commands with the same bytes",
+       [](std::vector<uint8_t>& bytes) {
+         const std::string second = "\x1b(S0P";  // the splitter folds the text
+         auto at = std::search(bytes.begin(), bytes.end(), second.begin(), second.end());
+         ASSERT_NE(at, bytes.end());
+         at[3] = '1';  // now equal to typeface A's command: a source would say "already defined"
+       },
+       "font commands 22 and 23 have the same bytes"},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = Sample();
+    c.damage(bytes);
+    reader::DecompileResult d = reader::Decompile(ReadDriver(bytes), "PRN.WDR");
+    EXPECT_FALSE(d.ok) << c.what << "\n" << d.source;
+    ASSERT_FALSE(d.reasons.empty()) << c.what;
+    EXPECT_NE(d.reasons[0].find(c.reason), std::string::npos) << c.what << ": " << d.reasons[0];
+  }
 }
 
 }  // namespace
