@@ -1,5 +1,6 @@
 // The wdc program on real files: name mapping, -o, and the statuses of failed runs.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -63,6 +64,24 @@ class WdcProgram : public ::testing::Test {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     fs::remove(out);
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text};
+  }
+
+  // Runs wdc with its standard output on a pipe whose reading end is already closed.
+  int runIntoClosedPipe(const char* name) {
+    int ends[2];
+    if (pipe(ends) != 0) return -2;
+    close(ends[0]);
+    pid_t child = fork();
+    if (child == 0) {
+      signal(SIGPIPE, SIG_DFL);  // as a shell would start it
+      dup2(ends[1], STDOUT_FILENO);
+      if (chdir(dir_.c_str()) == 0) execl(WDC_BINARY, "wdc", name, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ends[1]);
+    int raw = 0;
+    waitpid(child, &raw, 0);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
   }
 
   fs::path dir_;
@@ -165,6 +184,16 @@ TEST_F(WdcProgram, ErrorsLeaveNoOutput) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.output, "Error PRN.WD 1: Illegal command BOGUS\r\n");
   EXPECT_EQ(entries(), (std::vector<std::string>{"prn.wd"}));
+}
+
+TEST_F(WdcProgram, AConsoleThatCannotBeWrittenDoesNotEndTheRun) {
+  std::string errors;
+  for (int i = 0; i < 2000; ++i) errors += "BOGUS\r\n";  // far more than one console buffer
+  write("good.wd", kSource);
+  write("bad.wd", errors);
+  EXPECT_EQ(runIntoClosedPipe("good"), 0);
+  EXPECT_EQ(runIntoClosedPipe("bad"), 0);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"GOOD.WDR", "bad.wd", "good.wd"}));
 }
 
 }  // namespace
