@@ -31,10 +31,13 @@ void HostPlatform::writeConsole(const char* bytes, size_t count) {
 int HostPlatform::openForReading(const char* name, FileHandle* file) {
   std::string path;
   if (!ResolveHostPath(name, PathUse::kExisting, currentDrive(), &path)) return kFailed;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without blocking, so that a FIFO or a device is refused at once instead of waiting
+  // for a writer; a regular file reads the same either way.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return kFailed;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return kFailed;
   }

@@ -156,16 +156,20 @@ TEST_F(WdcProgram, FailedRunsCreateNoFile) {
       {"prn '-oNOWHERE\\OUT'", "Cannot create output file"},
       {"absent", "Cannot find input file"},
       {"folder", "Cannot find input file"},
+      {"fifo", "Cannot find input file"},  // refused at once, not waited on for a writer
       {"prn.txt", "Extention, if specified, must be .WD"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
     write("prn.wd", kSource);
     fs::create_directory(dir_ / "folder.wd");
+    if (!exists("fifo.wd")) {
+      ASSERT_EQ(mkfifo((dir_ / "fifo.wd").c_str(), 0600), 0);
+    }
     Result r = run(c.arguments);
     EXPECT_EQ(r.status, 255);
     EXPECT_EQ(r.output, std::string(kBanner) + c.message + "\r\n");
-    EXPECT_EQ(entries(), (std::vector<std::string>{"folder.wd", "prn.wd"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"fifo.wd", "folder.wd", "prn.wd"}));
   }
 }
 
