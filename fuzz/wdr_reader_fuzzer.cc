@@ -1,5 +1,6 @@
 // Fuzzes the reader of compiled drivers: reading, listing, JSON, diff and decompiling must
-// never crash, and a source that the decompiler writes must compile back to the same bytes.
+// never crash, and a source that the decompiler writes, with control bytes as they are or as
+// escapes, must compile back to the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,12 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   wdc::reader::JsonListing(driver);
   if (!wdc::reader::DiffDrivers(driver, bytes, driver, bytes).empty()) __builtin_trap();
 
-  wdc::reader::DecompileResult result = wdc::reader::Decompile(driver, "FUZZ.WDR");
-  if (!result.ok) return 0;
-  wdc::MemoryPlatform platform;
-  platform.files["PRN.WD"] = wdc::MemoryPlatform::Bytes(result.source.begin(), result.source.end());
-  wdc::RunCompiler(platform, "-q prn", 6);
-  auto it = platform.files.find("PRN.WDR");
-  if (it == platform.files.end() || it->second != bytes) __builtin_trap();
+  for (bool escapes : {false, true}) {
+    wdc::reader::DecompileResult result =
+        wdc::reader::Decompile(driver, "FUZZ.WDR", {.escapeControlBytes = escapes});
+    if (!result.ok) return 0;
+    wdc::MemoryPlatform platform;
+    platform.files["PRN.WD"] =
+        wdc::MemoryPlatform::Bytes(result.source.begin(), result.source.end());
+    wdc::RunCompiler(platform, "-q prn", 6);
+    auto it = platform.files.find("PRN.WDR");
+    if (it == platform.files.end() || it->second != bytes) __builtin_trap();
+  }
   return 0;
 }

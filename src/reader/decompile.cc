@@ -48,7 +48,8 @@ std::string NamePart(const std::string& name) {
 
 class Decompiler {
  public:
-  Decompiler(const Driver& d, const std::string& fileName) : d_(d), fileName_(fileName) {}
+  Decompiler(const Driver& d, const std::string& fileName, const DecompileOptions& options)
+      : d_(d), fileName_(fileName), options_(options) {}
 
   DecompileResult run() {
     DecompileResult result;
@@ -170,6 +171,18 @@ class Decompiler {
   }
   void statement(const Record& r, size_t indent, const std::string& keyword) {
     statement(r, indent, keyword, Spelling{});
+  }
+  // Commands are written with escaped control bytes when asked and the line still fits.
+  void command(const Record& r, size_t indent, const std::string& keyword,
+               const std::string& bytes) {
+    if (options_.escapeControlBytes) {
+      Spelling readable = SpellEscaped(bytes, ControlBytes::kEscaped);
+      if (StatementLine(indent, keyword, readable)) {
+        statement(r, indent, keyword, readable);
+        return;
+      }
+    }
+    statement(r, indent, keyword, SpellEscaped(bytes));
   }
   void number(const Record& r, size_t indent, const std::string& keyword, uint32_t value) {
     statement(r, indent, keyword, Spelling{N(value), false});
@@ -309,7 +322,7 @@ class Decompiler {
         fail(&r, "standard command slot 21 has no keyword");
         continue;
       }
-      statement(r, kBodyIndent, kCommandsKeywords.words[slot + 5], SpellEscaped(commands[slot]));
+      command(r, kBodyIndent, kCommandsKeywords.words[slot + 5], commands[slot]);
     }
     if (fontCount_ > 0) {
       std::string numbers = fontCount_ == 1 ? "command " + N(kFirstFontCommand) + " comes"
@@ -435,7 +448,7 @@ class Decompiler {
     const auto* commands =
         commandsRecord_ == nullptr ? nullptr : &commandsRecord_->commands.commands;
     if (commands != nullptr && command < commands->size()) {
-      statement(r, kFontIndent, "COMMAND", SpellEscaped((*commands)[command]));
+      this->command(r, kFontIndent, "COMMAND", (*commands)[command]);
     } else {
       statement(r, kFontIndent, "COMMAND", Spelling{"UNKNOWN_" + N(command), false});
     }
@@ -475,7 +488,12 @@ class Decompiler {
       if (e.output.size() == 1) {
         pair += N(static_cast<uint8_t>(e.output[0]));
       } else {
-        pair += "\"" + SpellTranslation(e.output) + "\"";
+        std::string text = SpellTranslation(e.output);
+        if (options_.escapeControlBytes) {
+          std::string readable = SpellTranslation(e.output, ControlBytes::kEscaped);
+          if (kBodyIndent + pair.size() + readable.size() + 2 <= kMaxLine) text = readable;
+        }
+        pair += "\"" + text + "\"";
       }
       if (!pairs.empty() && kBodyIndent + pairs.size() + 1 + pair.size() > 78) flush();
       if (pairs.empty() && kBodyIndent + pair.size() > kMaxLine) {
@@ -496,6 +514,7 @@ class Decompiler {
 
   const Driver& d_;
   std::string fileName_;
+  DecompileOptions options_;
   std::map<int, std::string> names_;
   std::vector<std::string> reasons_;
   std::string out_;
@@ -505,8 +524,9 @@ class Decompiler {
 
 }  // namespace
 
-DecompileResult Decompile(const Driver& driver, const std::string& fileName) {
-  return Decompiler(driver, fileName).run();
+DecompileResult Decompile(const Driver& driver, const std::string& fileName,
+                          const DecompileOptions& options) {
+  return Decompiler(driver, fileName, options).run();
 }
 
 }  // namespace wdc::reader

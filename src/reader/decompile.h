@@ -14,7 +14,14 @@ struct DecompileResult {
   std::vector<std::string> reasons;  // why no source can give these bytes
 };
 
+struct DecompileOptions {
+  // Control bytes (below 32, and 127) in commands and translations as byte escapes wherever
+  // the line still fits, instead of the shortest spelling that holds them as they are.
+  bool escapeControlBytes = false;
+};
+
 // `fileName` only goes into the comment at the top of the source.
-DecompileResult Decompile(const Driver& driver, const std::string& fileName);
+DecompileResult Decompile(const Driver& driver, const std::string& fileName,
+                          const DecompileOptions& options = {});
 
 }  // namespace wdc::reader

@@ -22,6 +22,13 @@ bool UnquotedKeeps(unsigned char b, bool first, bool quoteSeen) {
   return true;
 }
 
+bool IsControl(unsigned char b) { return b < 0x20 || b == 0x7F; }
+
+// Whether `b` must be written as a byte escape in a string whose escapes are decoded.
+bool NeedsEscape(unsigned char b, ControlBytes controls) {
+  return EndsLine(b) || b == '<' || (controls == ControlBytes::kEscaped && IsControl(b));
+}
+
 }  // namespace
 
 std::string ShortestEscape(uint8_t byte) {
@@ -50,12 +57,12 @@ std::optional<Spelling> SpellName(const std::string& bytes) {
   return Spelling{quoted + "\"", true};
 }
 
-Spelling SpellEscaped(const std::string& bytes) {
+Spelling SpellEscaped(const std::string& bytes, ControlBytes controls) {
   if (bytes.empty()) return Spelling{"\"\"", true};
   std::string plain;
   bool quoteSeen = false;
   for (unsigned char b : bytes) {
-    if (b != '<' && UnquotedKeeps(b, plain.empty(), quoteSeen)) {
+    if (!NeedsEscape(b, controls) && UnquotedKeeps(b, plain.empty(), quoteSeen)) {
       quoteSeen = quoteSeen || b == '"';
       plain += static_cast<char>(b);
     } else {
@@ -64,7 +71,7 @@ Spelling SpellEscaped(const std::string& bytes) {
   }
   std::string quoted = "\"";
   for (unsigned char b : bytes) {
-    if (EndsLine(b) || b == '<') {
+    if (NeedsEscape(b, controls)) {
       quoted += ShortestEscape(b);
     } else {
       if (b == '"' || b == '\\') quoted += '\\';
@@ -76,11 +83,11 @@ Spelling SpellEscaped(const std::string& bytes) {
   return Spelling{quoted, true};
 }
 
-std::string SpellTranslation(const std::string& bytes) {
+std::string SpellTranslation(const std::string& bytes, ControlBytes controls) {
   // The string runs to the next double quote, and nothing but escapes is decoded in it.
   std::string text;
   for (unsigned char b : bytes) {
-    if (EndsLine(b) || b == '<' || b == '"') {
+    if (NeedsEscape(b, controls) || b == '"') {
       text += ShortestEscape(b);
     } else {
       text += static_cast<char>(b);

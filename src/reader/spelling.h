@@ -22,11 +22,18 @@ std::string ShortestEscape(uint8_t byte);
 // An argument that is taken as it stands (names): none when a byte can never be spelled.
 std::optional<Spelling> SpellName(const std::string& bytes);
 
+// How bytes below 32 and 127 are written where a byte escape would also do.
+enum class ControlBytes {
+  kLiteral,  // as themselves: the shortest spelling
+  kEscaped,  // as byte escapes, so that the source reads in any editor
+};
+
 // An argument whose byte escapes are decoded (commands): the shortest spelling.
-Spelling SpellEscaped(const std::string& bytes);
+Spelling SpellEscaped(const std::string& bytes, ControlBytes controls = ControlBytes::kLiteral);
 
 // The text of a translation string between its double quotes, byte escapes decoded.
-std::string SpellTranslation(const std::string& bytes);
+std::string SpellTranslation(const std::string& bytes,
+                             ControlBytes controls = ControlBytes::kLiteral);
 
 // A statement line: `indent` blanks, the keyword, a blank and the argument. The indent and
 // then the closing double quote are given up when the line would not fit; none when even

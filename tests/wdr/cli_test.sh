@@ -27,6 +27,7 @@ mkdir back
 (cd back && "$wdc" -q prn)
 cmp back/PRN.WDR GOOD.WDR || fail "round trip through the command line"
 "$wdr" decompile GOOD.WDR | cmp - back/PRN.WD || fail "decompile to standard output"
+"$wdr" decompile --escapes GOOD.WDR | grep 'RESET <27>E' > /dev/null || fail "decompile --escapes"
 if "$wdr" decompile CUT.WDR > /dev/null 2>&1; then fail "decompile of a cut file"; fi
 
 "$wdr" diff GOOD.WDR back/PRN.WDR > out.txt || fail "diff of equal files"

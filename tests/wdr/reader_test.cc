@@ -229,6 +229,31 @@ TEST(Decompile, SaysWhenFontCommandsAreLost) {
   EXPECT_EQ(CompileSource(d.source).driver, bytes);
 }
 
+TEST(Decompile, WritesControlBytesAsEscapesWhenAsked) {
+  struct Case {
+    bool escapes;
+    const char* command;
+    const char* translation;
+  };
+  const Case cases[] = {
+      {false,
+       "  RESET \x1b"
+       "E\r\n",
+       " 66:\"\x1b"
+       "b\""},
+      {true, "  RESET <27>E\r\n", " 66:\"<27>b\""},
+  };
+  std::vector<uint8_t> bytes = Sample();
+  for (const Case& c : cases) {
+    reader::DecompileResult d =
+        reader::Decompile(ReadDriver(bytes), "PRN.WDR", {.escapeControlBytes = c.escapes});
+    ASSERT_TRUE(d.ok) << c.escapes;
+    EXPECT_NE(d.source.find(c.command), std::string::npos) << c.escapes << "\n" << d.source;
+    EXPECT_NE(d.source.find(c.translation), std::string::npos) << c.escapes << "\n" << d.source;
+    EXPECT_EQ(CompileSource(d.source).driver, bytes) << c.escapes;
+  }
+}
+
 TEST(Decompile, RefusesWhatNoSourceGives) {
   struct Case {
     const char* what;

@@ -20,8 +20,8 @@ namespace wdc::test {
 namespace {
 
 // Decompiles `driver` and compiles the result; returns a description of what went wrong.
-std::string RoundTrip(const std::vector<uint8_t>& driver) {
-  reader::DecompileResult d = reader::Decompile(reader::ReadDriver(driver), "PRN.WDR");
+std::string RoundTripWith(const std::vector<uint8_t>& driver, reader::DecompileOptions options) {
+  reader::DecompileResult d = reader::Decompile(reader::ReadDriver(driver), "PRN.WDR", options);
   if (!d.ok) {
     std::string why = "decompile refused:";
     for (const std::string& r : d.reasons) why += "\n  " + r;
@@ -38,6 +38,14 @@ std::string RoundTrip(const std::vector<uint8_t>& driver) {
     if (line.size() > 257) return "a decompiled line is longer than 256 characters:\n" + line;
   }
   return "";
+}
+
+// Both spellings of control bytes must give the same driver back.
+std::string RoundTrip(const std::vector<uint8_t>& driver) {
+  std::string literal = RoundTripWith(driver, {});
+  if (!literal.empty()) return literal;
+  std::string escaped = RoundTripWith(driver, {.escapeControlBytes = true});
+  return escaped.empty() ? "" : "with --escapes: " + escaped;
 }
 
 // Lines that use all 256 characters and a typeface list that fills its line: the

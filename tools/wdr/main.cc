@@ -26,8 +26,10 @@ const char* const kHelp =
     "Commands:\n"
     "  dump FILE [--json]            list the whole driver, record by record\n"
     "  check FILE...                 validate each file; exit 1 when one is not sound\n"
-    "  decompile FILE [-o OUT.WD]    write a source that compiles to the same bytes\n"
-    "                                (to standard output without -o)\n"
+    "  decompile FILE [-o OUT.WD] [--escapes]\n"
+    "                                write a source that compiles to the same bytes\n"
+    "                                (to standard output without -o); --escapes\n"
+    "                                writes control bytes as <n> where lines allow\n"
     "  diff A B                      list the fields in which two drivers differ;\n"
     "                                exit 1 when they differ\n"
     "\n"
@@ -109,8 +111,11 @@ int Check(const std::vector<std::string>& files) {
 int DecompileCommand(const std::vector<std::string>& args) {
   std::string output;
   std::vector<std::string> files;
+  DecompileOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o") {
+    if (args[i] == "--escapes") {
+      options.escapeControlBytes = true;
+    } else if (args[i] == "-o") {
       if (i + 1 == args.size()) return UsageError("decompile: -o needs a file name");
       output = args[++i];
     } else if (args[i].rfind("-o", 0) == 0 && args[i].size() > 2) {
@@ -128,7 +133,7 @@ int DecompileCommand(const std::vector<std::string>& args) {
     return kUsage;
   }
   std::string base = files[0].substr(files[0].find_last_of("/\\") + 1);
-  DecompileResult result = Decompile(ReadDriver(bytes), base);
+  DecompileResult result = Decompile(ReadDriver(bytes), base, options);
   if (!result.ok) {
     for (const std::string& why : result.reasons) {
       std::cerr << "wdr: " << files[0] << ": " << why << "\n";
