@@ -4,8 +4,10 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-foreach(file bin/wdc bin/wdr share/man/man1/wdc.1 share/man/man1/wdr.1 share/man/man5/wd.5
-             share/man/man5/wdr.5)
+file(GLOB examples RELATIVE ${CMAKE_CURRENT_LIST_DIR}/../.. ${CMAKE_CURRENT_LIST_DIR}/../../examples/*.wd)
+list(TRANSFORM examples PREPEND share/doc/wdc/)
+foreach(file bin/wdc${EXE} bin/wdr${EXE} share/man/man1/wdc.1 share/man/man1/wdr.1 share/man/man5/wd.5
+             share/man/man5/wdr.5 share/doc/wdc/language.md share/doc/wdc/format.md ${examples})
   if(NOT EXISTS ${PREFIX}/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()

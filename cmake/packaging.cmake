@@ -1,0 +1,39 @@
+# The documentation that wdc(1) and wd(5) point to, installed with the programs, and the
+# packages that cpack makes of an installed build: `cmake --build --preset default --target
+# package` gives a .deb and a .tar.gz, `--preset windows` a .zip, in <build>/packages.
+include(GNUInstallDirs)
+
+install(FILES docs/language.md docs/format.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+        FILES_MATCHING PATTERN "*.wd")
+
+set(CPACK_PACKAGE_NAME wdc)
+set(CPACK_PACKAGE_VENDOR "The wdc authors")
+set(CPACK_PACKAGE_CONTACT "The wdc authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Compiler of printer driver sources (.WD) into compiled drivers (.WDR), and its toolbox")
+set(CPACK_PACKAGE_DESCRIPTION
+    "wdc compiles a printer driver source into a compiled driver, byte for byte as the\n"
+    "drivers of this format have always been compiled. wdr lists, checks, decompiles and\n"
+    "compares compiled drivers.")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/packages)
+set(CPACK_STRIP_FILES ON)
+# The install rules of the build tree alone: no test library is installed.
+set(CPACK_INSTALL_CMAKE_PROJECTS "${PROJECT_BINARY_DIR};${PROJECT_NAME};ALL;/")
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME windows-x86_64)
+else()
+  set(CPACK_GENERATOR DEB TGZ)
+  set(CPACK_SYSTEM_NAME linux-${CMAKE_SYSTEM_PROCESSOR})
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The wdc authors")
+  # wdc is linked statically; what wdr needs is read from its own dependencies.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+
+include(CPack)

@@ -1,0 +1,66 @@
+// The platform of a Windows host: the console, files through the wide-character API, the heap
+// and the current drive and directory.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+
+namespace wdc {
+
+class WindowsPlatform : public Platform {
+ public:
+  WindowsPlatform();
+  WindowsPlatform(const WindowsPlatform&) = delete;
+  WindowsPlatform& operator=(const WindowsPlatform&) = delete;
+  ~WindowsPlatform() override;
+
+  void writeConsole(const char* bytes, size_t count) override;
+  int openForReading(const char* name, FileHandle* file) override;
+  int createOutput(const char* target, FileHandle source, FileHandle* file) override;
+  int commitOutput(FileHandle file, const char* target) override;
+  int discardOutput(FileHandle file) override;
+  int read(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) override;
+  int write(FileHandle file, const uint8_t* bytes, size_t count) override;
+  int seekToStart(FileHandle file) override;
+  int close(FileHandle file) override;
+  int remove(const char* name) override;
+  void* allocate(size_t size) override;
+  void release(void* block) override;
+  int currentDirectory(char* buffer, size_t capacity) override;
+  char currentDrive() const override;
+
+ private:
+  // Win32 handles behind the small numbers the compiler knows files by.
+  static constexpr int kMaxFiles = 8;
+  void* handles_[kMaxFiles];
+  FileHandle adopt(void* handle);
+  void* handleOf(FileHandle file) const;
+  int closeHandle(FileHandle file);
+
+  // Read-ahead for the file being read: the reader asks for small blocks, the system is
+  // asked for large ones.
+  FileHandle readAheadFile_ = kNoFile;
+  size_t readAheadPos_ = 0;
+  size_t readAheadFill_ = 0;
+  uint8_t readAhead_[1 << 16];
+
+  // The output being written, the new file that holds it, and the place it goes to.
+  FileHandle outputFile_ = kNoFile;
+  std::wstring outputSlot_;
+  std::wstring outputPath_;
+  void forgetOutput();
+
+  // Write-behind for the file being written, so that a driver goes out in one piece.
+  int flushWrites();
+  FileHandle writeFile_ = kNoFile;
+  size_t writeFill_ = 0;
+  uint8_t writeBehind_[1 << 16];
+};
+
+// The command tail of this process: its arguments as Windows splits its UTF-16 command line,
+// joined with single blanks, each in code page 850 where the code page can spell it and in
+// UTF-8 otherwise (the bytes a POSIX host would pass).
+std::string WindowsCommandTail();
+
+}  // namespace wdc
