@@ -2,12 +2,14 @@
 // a source replaced while it is compiled, and names outside ASCII, on real files.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -205,6 +207,63 @@ TEST_F(OutputSafety, ConcurrentRunsLeaveOneWholeDriver) {
     EXPECT_TRUE(out == driverA || out == driverB) << "a driver of " << out.size() << " bytes";
     EXPECT_EQ(entries(), (std::vector<std::string>{"OUT.WDR", "a.wd", "b.wd"}));
   }
+}
+
+TEST_F(OutputSafety, TargetsThatCannotBeReplacedAreRefused) {
+  const bool root = geteuid() == 0;  // root may write where the permissions say no
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> setUp;
+    bool asRootToo;
+  };
+  const Case cases[] = {
+      {"a folder at the name", [](const fs::path& d) { fs::create_directory(d / "PRN.WDR"); },
+       true},
+      {"a link to a folder",
+       [](const fs::path& d) {
+         fs::create_directory(d / "sub");
+         fs::create_directory_symlink("sub", d / "PRN.WDR");
+       },
+       true},
+      {"a FIFO at the name", [](const fs::path& d) { mkfifo((d / "PRN.WDR").c_str(), 0600); },
+       true},
+      {"a file that may not be written",
+       [](const fs::path& d) {
+         std::ofstream(d / "PRN.WDR") << "old";
+         fs::permissions(d / "PRN.WDR", fs::perms::owner_read);
+       },
+       false},
+      {"a folder that may not be written",
+       [](const fs::path& d) {
+         fs::create_directory(d / "ro");
+         fs::permissions(d / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (root && !c.asRootToo) continue;
+    fs::remove_all(dir_);
+    fs::create_directory(dir_);
+    write("prn.wd", kSourceA);
+    c.setUp(dir_);
+    const auto before = entries();
+    const bool intoReadOnly = fs::exists(dir_ / "ro");
+    EXPECT_EQ(run({"-q", "prn", intoReadOnly ? "-oro/prn" : "-oprn"}), 255);
+    EXPECT_EQ(entries(), before);
+    if (intoReadOnly) fs::permissions(dir_ / "ro", fs::perms::owner_all);
+  }
+}
+
+TEST_F(OutputSafety, AReplacedDriverKeepsItsPermissions) {
+  write("prn.wd", kSourceA);
+  write("PRN.WDR", "old");
+  fs::permissions(dir_ / "PRN.WDR",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(run({"-q", "prn"}), 0);
+  EXPECT_EQ(fs::status(dir_ / "PRN.WDR").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_NE(read("PRN.WDR"), "old");
 }
 
 // The host as an editor meets it: between the two passes, another file is saved over the
