@@ -22,16 +22,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # written are the same on both systems.
 set(CMAKE_EXE_LINKER_FLAGS_INIT
     "-static -static-libgcc -static-libstdc++ /usr/${WDC_MINGW_TRIPLET}/lib/binmode.o")
-
-# Wine's loader lives in Wine's own library folder, not on the PATH.
-if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  find_program(WDC_WINE64 NAMES wine64 wine
-               PATHS /usr/lib/wine /usr/lib/x86_64-linux-gnu/wine /usr/lib64/wine
-               NO_DEFAULT_PATH)
-  if(NOT WDC_WINE64)
-    find_program(WDC_WINE64 NAMES wine64 wine)
-  endif()
-  if(WDC_WINE64)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${WDC_WINE64})
-  endif()
-endif()

@@ -51,7 +51,10 @@ bool WideToCodePage850(std::wstring_view text, std::string* out) {
 }
 
 bool WindowsPath(const char* name, std::wstring* path) {
-  std::wstring wide = CodePage850ToWide(name);
+  return WindowsPath(CodePage850ToWide(name), path);
+}
+
+bool WindowsPath(std::wstring wide, std::wstring* path) {
   for (wchar_t& c : wide) {
     if (c == L'/') c = L'\\';
   }

@@ -19,6 +19,8 @@ bool WideToCodePage850(std::wstring_view text, std::string* out);
 // device. False for a name without a last component or whose last component is "." or "..",
 // or holds a ':' (which would name a stream of a file).
 bool WindowsPath(const char* name, std::wstring* path);
+// The same for a name already in UTF-16.
+bool WindowsPath(std::wstring name, std::wstring* path);
 
 // The folder of a full path, with its closing `\`.
 std::wstring FolderOfPath(const std::wstring& path);

@@ -1,8 +1,9 @@
 // Windows implementation of the platform services.
 #include "platform/windows_platform.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 
 #include <cstdlib>
 #include <cstring>

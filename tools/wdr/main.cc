@@ -1,12 +1,11 @@
 // wdr: lists, checks, decompiles and compares compiled printer drivers (.WDR).
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "host_files.h"
 #include "reader/decompile.h"
 #include "reader/diff.h"
 #include "reader/driver_image.h"
@@ -38,10 +37,7 @@ const char* const kHelp =
     "  --version                     show the version\n";
 
 bool ReadFile(const std::string& name, std::vector<uint8_t>* bytes) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  return wdr::ReadWholeFile(name, bytes);
 }
 
 int UsageError(const std::string& text) {
@@ -145,10 +141,7 @@ int DecompileCommand(const std::vector<std::string>& args) {
     std::cout << result.source;
     return 0;
   }
-  std::ofstream out(output, std::ios::binary | std::ios::trunc);
-  out << result.source;
-  out.close();
-  if (!out) {
+  if (!wdr::WriteWholeFile(output, result.source)) {
     std::cerr << "wdr: cannot write " << output << "\n";
     return kUsage;
   }
@@ -172,7 +165,7 @@ int Diff(const std::vector<std::string>& files) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = wdr::CommandArguments(argc, argv);
   for (const std::string& a : args) {
     if (a == "--help" || a == "-h") {
       std::cout << kHelp;
