@@ -33,8 +33,7 @@ if(EXISTS /usr/share/cmake/CLI11/CLI11ConfigVersion.cmake)
 endif()
 
 # Programs and tests of the build run under Wine, whose loader lives in Wine's own library
-# folder, not on the PATH. Wine keeps its own Windows in a folder of the build tree and says
-# nothing of itself, so that a test sees the program's output alone.
+# folder, not on the PATH, through a script that keeps Wine's Windows in the build tree.
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   find_program(WDC_WINE64 NAMES wine64 wine
                PATHS /usr/lib/wine /usr/lib/x86_64-linux-gnu/wine /usr/lib64/wine
@@ -43,9 +42,13 @@ if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
     find_program(WDC_WINE64 NAMES wine64 wine)
   endif()
   if(WDC_WINE64)
-    set(WDC_WINEPREFIX ${PROJECT_BINARY_DIR}/wine CACHE PATH "The Windows that tests run in")
-    set(CMAKE_CROSSCOMPILING_EMULATOR
-        /usr/bin/env WINEPREFIX=${WDC_WINEPREFIX} WINEDEBUG=-all ${WDC_WINE64})
+    set(WDC_WINEPREFIX ${PROJECT_BINARY_DIR}/wine)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${PROJECT_BINARY_DIR}/wine-run @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine-run)
+    # The second drive of the tests' Windows, for tests/windows.
+    set(WDC_WINE_TEST_DRIVE W:)
   endif()
 endif()
 # Tests are listed when ctest runs, under the one Wine server that the run keeps alive, and not
@@ -55,10 +58,9 @@ set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 # Scripts that start the programs in the emulator, for tests that run them from a shell.
 if(CMAKE_CROSSCOMPILING_EMULATOR)
   set(WDC_EMULATED_PROGRAMS ${PROJECT_BINARY_DIR}/emulated)
-  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
   foreach(program wdc wdr)
     file(GENERATE OUTPUT ${WDC_EMULATED_PROGRAMS}/${program}
-         CONTENT "#!/bin/sh\nexec ${emulator} '$<TARGET_FILE:${program}>' \"$@\"\n"
+         CONTENT "#!/bin/sh\nexec '${CMAKE_CROSSCOMPILING_EMULATOR}' '$<TARGET_FILE:${program}>' \"$@\"\n"
          FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                           WORLD_READ WORLD_EXECUTE)
   endforeach()

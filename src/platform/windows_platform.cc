@@ -168,7 +168,9 @@ int WindowsPlatform::createOutput(const char* target, FileHandle source, FileHan
     } else {
       BY_HANDLE_FILE_INFORMATION linked;
       BY_HANDLE_FILE_INFORMATION read;
-      bool known = GetFileInformationByHandle(existing, &linked) != 0;
+      // A device is never replaced.
+      bool known = GetFileType(existing) == FILE_TYPE_DISK &&
+                   GetFileInformationByHandle(existing, &linked) != 0;
       CloseHandle(existing);
       if (!known) return kFailed;
       if ((linked.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {

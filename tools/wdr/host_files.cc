@@ -43,7 +43,7 @@ std::string Utf8(const wchar_t* text) {
 // The full path under "\\?\", where no name is a device; the name itself when it has none.
 std::wstring HostPath(const std::string& name) {
   std::wstring path;
-  if (wdc::WindowsPath(Wide(name), &path)) return path;
+  if (wdc::LiteralWindowsPath(Wide(name), &path)) return path;
   return Wide(name);
 }
 
