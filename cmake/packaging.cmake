@@ -1,6 +1,7 @@
 # The documentation that wdc(1) and wd(5) point to, installed with the programs, and the
-# packages that cpack makes of an installed build: `cmake --build --preset default --target
-# package` gives a .deb and a .tar.gz, `--preset windows` a .zip, in <build>/packages.
+# packages that cpack makes of an installed build: the target `package` of a build for Linux
+# gives a .deb and a .tar.gz, that of a build for Windows a .zip, in <build>/packages.
+# cmake/make_packages.cmake makes them all.
 include(GNUInstallDirs)
 
 install(FILES docs/language.md docs/format.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -13,9 +14,9 @@ set(CPACK_PACKAGE_CONTACT "The wdc authors")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Compiler of printer driver sources (.WD) into compiled drivers (.WDR), and its toolbox")
 set(CPACK_PACKAGE_DESCRIPTION
-    "wdc compiles a printer driver source into a compiled driver, byte for byte as the\n"
-    "drivers of this format have always been compiled. wdr lists, checks, decompiles and\n"
-    "compares compiled drivers.")
+    "wdc compiles a printer driver source into a compiled driver, byte for byte as the \
+drivers of this format have always been compiled. wdr lists, checks, decompiles and \
+compares compiled drivers.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/packages)

@@ -1,0 +1,11 @@
+# Makes the packages of both systems, each in the folder packages/ of its build:
+#   cmake -P cmake/make_packages.cmake
+# build/default/packages: wdc_<version>_amd64.deb and wdc-<version>-linux-x86_64.tar.gz;
+# build/windows/packages: wdc-<version>-windows-x86_64.zip.
+get_filename_component(source ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+foreach(preset default windows)
+  execute_process(COMMAND ${CMAKE_COMMAND} --preset ${preset}
+                  WORKING_DIRECTORY ${source} COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build --preset ${preset} --target package
+                  WORKING_DIRECTORY ${source} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
