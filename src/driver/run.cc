@@ -4,13 +4,13 @@
 
 #include <cstring>
 
+#include "base/chars.h"
+#include "base/console.h"
+#include "base/diagnostics.h"
+#include "base/messages.h"
 #include "compile/compilation.h"
 #include "driver/file_name_completion.h"
 #include "driver/flags.h"
-#include "source/chars.h"
-#include "source/console.h"
-#include "source/diagnostics.h"
-#include "source/messages.h"
 
 namespace wdc {
 namespace {
@@ -77,16 +77,13 @@ bool CompleteOutputName(Platform& platform, const FlagValue& value, char* output
 
 int Compile(Platform& platform, Console& console, const char* sourceName, const char* outputName) {
   Diagnostics diagnostics(console);
-  diagnostics.sourceName = sourceName;
   Compilation c(platform, diagnostics);
-  c.sourceName = sourceName;
 
   diagnostics.clearErrorFlag();
   if (c.reader.open(sourceName) != 0) {
     console.printLine(msg::kCannotFindInput);
     return kExitBadInput;
   }
-  diagnostics.lineNumber = 0;
   FileHandle output = kNoFile;
   if (platform.createForWriting(outputName, &output) != 0) {
     console.printLine(msg::kCannotCreateOutput);

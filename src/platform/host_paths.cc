@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "source/chars.h"
+#include "base/chars.h"
 
 namespace wdc {
 namespace {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/limits.h"
 #include "platform/platform.h"
 
 namespace wdc {
@@ -27,13 +28,13 @@ class HostPlatform : public Platform {
   FileHandle readAheadFile_ = kNoFile;
   size_t readAheadPos_ = 0;
   size_t readAheadFill_ = 0;
-  uint8_t readAhead_[1 << 16];
+  uint8_t readAhead_[limits::kHostReadAheadSize];
 
   // Write-behind for the file being written, so that a driver goes out in one piece.
   int flushWrites();
   FileHandle writeFile_ = kNoFile;
   size_t writeFill_ = 0;
-  uint8_t writeBehind_[1 << 16];
+  uint8_t writeBehind_[limits::kHostWriteBehindSize];
 };
 
 // The command tail of a host process: its arguments joined with single blanks.

@@ -18,8 +18,9 @@ MemoryPlatform::~MemoryPlatform() {
 void MemoryPlatform::writeConsole(const char* bytes, size_t count) { console.append(bytes, count); }
 
 MemoryPlatform::Open* MemoryPlatform::find(FileHandle file) {
-  if (file < 0 || static_cast<size_t>(file) >= open_.size() || !open_[file].inUse) return nullptr;
-  return &open_[file];
+  if (file < 0 || static_cast<size_t>(file) >= open_.size()) return nullptr;
+  Open& open = open_[static_cast<size_t>(file)];
+  return open.inUse ? &open : nullptr;
 }
 
 int MemoryPlatform::openForReading(const char* name, FileHandle* file) {

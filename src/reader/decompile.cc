@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <map>
 
-#include "compile/block_compilers.h"
+#include "base/chars.h"
+#include "base/keywords.h"
 #include "output/record_format.h"
 #include "reader/listing.h"
 #include "reader/spelling.h"
-#include "source/chars.h"
 
 namespace wdc::reader {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "compile/block_compilers.h"
+#include "base/keywords.h"
 
 namespace wdc::reader {
 

@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "compile/block_compilers.h"
+#include "base/keywords.h"
 #include "output/record_format.h"
 #include "reader/listing.h"
 

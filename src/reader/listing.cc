@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "compile/block_compilers.h"
+#include "base/keywords.h"
 #include "output/record_format.h"
 
 namespace wdc::reader {

@@ -1,7 +1,7 @@
 // Source spellings of byte strings: what needs an escape, a backslash or quotes, and where.
 #include "reader/spelling.h"
 
-#include "source/chars.h"
+#include "base/chars.h"
 
 namespace wdc::reader {
 namespace {

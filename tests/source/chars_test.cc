@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "source/chars.h"
+#include "base/chars.h"
 
 namespace wdc {
 namespace {
