@@ -1,7 +1,8 @@
 # Fails when a file under SOURCE_DIR includes a header of a layer its own layer may not use.
 # RULES holds one line per layer: "layer:allowed,allowed,...". A layer is a folder under
-# SOURCE_DIR or a single file; a file belongs to the layer named by its own path if there
-# is one, else to the layer of its folder.
+# SOURCE_DIR or a single header; a file belongs to the layer named by its own path if there
+# is one, a source file to the layer of its header of the same name if that is one, and any
+# other file to the layer of its folder.
 cmake_minimum_required(VERSION 3.20)
 
 file(STRINGS "${RULES}" rules)
@@ -20,6 +21,11 @@ endforeach()
 function(layer_of path out)
   if("${path}" IN_LIST layers)
     set(${out} "${path}" PARENT_SCOPE)
+    return()
+  endif()
+  string(REGEX REPLACE "\\.cc$" ".h" header "${path}")
+  if("${header}" IN_LIST layers)
+    set(${out} "${header}" PARENT_SCOPE)
     return()
   endif()
   string(FIND "${path}" "/" slash)

@@ -81,8 +81,7 @@ void FirstPass(Compilation& c) {
     }
   }
 
-  r.close();
-  if (r.open(r.sourceName()) != 0) {
+  if (r.rewind() != 0) {
     // The second pass then meets the end of the source at once.
     c.diagnostics.report(msg::kCannotReadInput);
   }

@@ -33,7 +33,12 @@ class SourceReader : public SourcePosition {
   // Opens the named source at its start and sets the line number to 0; 0 or nonzero.
   // The name is kept, not copied: it names the source in reports from now on.
   int open(const char* name);
+  // Moves back to the start of the open source for another pass and sets the line number
+  // to 0: the very file read before, whatever its name now stands for; 0 or nonzero.
+  int rewind();
   void close();
+  // The open source, for the platform to tell it from the output.
+  FileHandle file() const { return file_; }
 
   const char* sourceName() const override { return name_; }
   // Counts the lines read in the current pass; wider than the source's line count can be.

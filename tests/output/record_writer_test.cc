@@ -60,10 +60,11 @@ struct Output : test::ReportFixture {
 
   Output() {
     std::memcpy(header.magic, format::kMagic, sizeof header.magic);
-    platform.createForWriting("OUT.WDR", &file);
+    platform.createOutput("OUT.WDR", kNoFile, &file);
     writer.setOutput(file);
   }
-  const Bytes& bytes() { return platform.files["OUT.WDR"]; }
+  // The output as written so far, before it is put in place.
+  const Bytes& bytes() { return platform.files[MemoryPlatform::TemporaryName("OUT.WDR", 1)]; }
   // Hands over a record of `length` bytes, all `fill`.
   void record(size_t length, uint8_t fill) {
     std::memset(writer.buffer(), fill, length);
