@@ -229,29 +229,35 @@ TEST(Decompile, SaysWhenFontCommandsAreLost) {
   EXPECT_EQ(CompileSource(d.source).driver, bytes);
 }
 
-TEST(Decompile, WritesControlBytesAsEscapesWhenAsked) {
+TEST(Decompile, WritesControlBytesAsEscapesUnlessLiteralIsAsked) {
   struct Case {
-    bool escapes;
+    reader::ControlBytes controls;
     const char* command;
     const char* translation;
   };
   const Case cases[] = {
-      {false,
+      {reader::ControlBytes::kLiteral,
        "  RESET \x1b"
        "E\r\n",
        " 66:\"\x1b"
        "b\""},
-      {true, "  RESET <27>E\r\n", " 66:\"<27>b\""},
+      {reader::ControlBytes::kEscaped, "  RESET <27>E\r\n", " 66:\"<27>b\""},
   };
   std::vector<uint8_t> bytes = Sample();
   for (const Case& c : cases) {
+    bool literal = c.controls == reader::ControlBytes::kLiteral;
     reader::DecompileResult d =
-        reader::Decompile(ReadDriver(bytes), "PRN.WDR", {.escapeControlBytes = c.escapes});
-    ASSERT_TRUE(d.ok) << c.escapes;
-    EXPECT_NE(d.source.find(c.command), std::string::npos) << c.escapes << "\n" << d.source;
-    EXPECT_NE(d.source.find(c.translation), std::string::npos) << c.escapes << "\n" << d.source;
-    EXPECT_EQ(CompileSource(d.source).driver, bytes) << c.escapes;
+        reader::Decompile(ReadDriver(bytes), "PRN.WDR", {.controls = c.controls});
+    ASSERT_TRUE(d.ok) << literal;
+    EXPECT_NE(d.source.find(c.command), std::string::npos) << literal << "\n" << d.source;
+    EXPECT_NE(d.source.find(c.translation), std::string::npos) << literal << "\n" << d.source;
+    EXPECT_EQ(CompileSource(d.source).driver, bytes) << literal;
   }
+  EXPECT_EQ(
+      reader::Decompile(ReadDriver(bytes), "PRN.WDR").source,
+      reader::Decompile(ReadDriver(bytes), "PRN.WDR", {.controls = reader::ControlBytes::kEscaped})
+          .source)
+      << "escapes are the default";
 }
 
 TEST(Decompile, RefusesWhatNoSourceGives) {

@@ -114,7 +114,7 @@ int DecompileCommand(const std::vector<std::string>& args) {
   DecompileOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--escapes") {
-      options.escapeControlBytes = true;
+      options.controls = ControlBytes::kEscaped;
     } else if (args[i] == "-o") {
       if (i + 1 == args.size()) return UsageError("decompile: -o needs a file name");
       output = args[++i];
