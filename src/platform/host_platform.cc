@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform/host_names.h"
 #include "platform/host_paths.h"
@@ -124,10 +126,12 @@ int HostPlatform::createOutput(const char* target, FileHandle source, FileHandle
   }
 
   // A hidden name beside the target, unique to this run.
-  std::string slot = path;
-  size_t slash = slot.rfind('/');
-  slot.insert(slash == std::string::npos ? 0 : slash + 1, ".");
-  slot += ".XXXXXX";
+  const std::string_view full = path;
+  const size_t slash = full.rfind('/');
+  const size_t base = slash == std::string_view::npos ? 0 : slash + 1;
+  std::string slot;
+  slot.reserve(full.size() + 8);
+  slot.append(full.substr(0, base)).append(1, '.').append(full.substr(base)).append(".XXXXXX");
   InstallSignalCleanup();
   int fd = ::mkostemp(slot.data(), O_CLOEXEC);
   if (fd < 0) return kFailed;
