@@ -21,6 +21,9 @@ namespace {
 
 constexpr int kFailed = -1;
 
+// The signals that end a run and remove its unfinished output on the way.
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 // The new output while it is written, so that a signal that ends the run removes it. The
 // handler may only use what is safe in a signal handler: a fixed buffer and unlink.
 char pendingOutput[4096];
@@ -36,7 +39,7 @@ void InstallSignalCleanup() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int signal : kCleanupSignals) {
     struct sigaction action;
     if (::sigaction(signal, nullptr, &action) != 0) continue;
     // A signal the caller chose to ignore stays ignored.
@@ -133,9 +136,18 @@ int HostPlatform::createOutput(const char* target, FileHandle source, FileHandle
   slot.reserve(full.size() + 8);
   slot.append(full.substr(0, base)).append(1, '.').append(full.substr(base)).append(".XXXXXX");
   InstallSignalCleanup();
+  // A signal that arrives while the file is created is held until the handler knows its
+  // name: delivered on the return from creating it, it would otherwise leave the file behind.
+  sigset_t cleanupSignals;
+  sigset_t previous;
+  sigemptyset(&cleanupSignals);
+  for (int signal : kCleanupSignals) sigaddset(&cleanupSignals, signal);
+  ::sigprocmask(SIG_BLOCK, &cleanupSignals, &previous);
   int fd = ::mkostemp(slot.data(), O_CLOEXEC);
+  const bool pending = fd >= 0 && SetPendingOutput(slot);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   if (fd < 0) return kFailed;
-  if (!SetPendingOutput(slot) || ::fchmod(fd, mode) != 0) {
+  if (!pending || ::fchmod(fd, mode) != 0) {
     ::close(fd);
     ::unlink(slot.c_str());
     pendingOutputSet = 0;
