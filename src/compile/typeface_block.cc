@@ -6,6 +6,7 @@
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
 #include "compile/statement_loop.h"
+#include "output/format_names.h"
 #include "output/format_rules.h"
 
 namespace wdc {
@@ -31,22 +32,9 @@ struct Typeface {
   bool tooManyReported = false;
 };
 
-FontField WidthField(int keyword) {
-  switch (keyword) {
-    case kFWidthBold:
-      return kFontWidthBold;
-    case kFWidthItalic:
-      return kFontWidthItalic;
-    case kFWidthBoldItalic:
-      return kFontWidthBoldItalic;
-    default:
-      return kFontWidth;
-  }
-}
-
 void ReadWidth(Compilation& c, FontEntry& entry, int keyword, bool proportional) {
   SourceReader& r = c.reader;
-  uint16_t& field = entry.word[WidthField(keyword)];
+  uint16_t& field = entry.word[FontFieldOfKeyword(keyword)];
   // A number lands in the field whatever the typeface; a proportional one draws a message.
   bool isNumber = r.readWidthArgument(&field) == status::kOk;
   if (isNumber && !proportional) {
@@ -86,7 +74,7 @@ bool CompileFontBlock(Compilation& c, FontEntry& entry, uint16_t* sizeCount, boo
       case kFHeightMax:
       case kFHeightDelta:
       case kFWidthScale:
-        if (r.readDecimalArgument(&entry.word[index - kFHeight]) != status::kOk) {
+        if (r.readDecimalArgument(&entry.word[FontFieldOfKeyword(index)]) != status::kOk) {
           c.diagnostics.reportFormatted(msg::kIllegal, {font_keyword::kWords[index]});
         }
         break;
