@@ -33,7 +33,7 @@ struct Compilation {
   HeaderFields header;
   uint16_t recordCounter = 1;
 
-  // The name under which the source is opened again for the second pass.
+  // The source's name as the command line gave it.
   const char* sourceName = "";
   // Set when the heap cannot hold a command: the run stops at once.
   bool heapExhausted = false;

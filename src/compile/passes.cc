@@ -85,8 +85,7 @@ void FirstPass(Compilation& c) {
     }
   }
 
-  r.close();
-  if (r.open(c.sourceName) != 0) {
+  if (r.rewind() != 0) {
     // The second pass then meets the end of the source at once.
     c.diagnostics.report(msg::kCannotReadInput);
   }

@@ -57,6 +57,17 @@ int SourceReader::open(const char* name) {
   return 0;
 }
 
+int SourceReader::rewind() {
+  diagnostics_.lineNumber = 0;
+  blockFill_ = blockPos_ = 0;
+  if (file_ == kNoFile || platform_.seekToStart(file_) != 0) {
+    ended_ = true;
+    return -1;
+  }
+  ended_ = false;
+  return 0;
+}
+
 void SourceReader::close() {
   if (file_ != kNoFile) platform_.close(file_);
   file_ = kNoFile;

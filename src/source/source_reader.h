@@ -26,7 +26,12 @@ class SourceReader {
 
   // Opens the named source at its start and sets the line number to 0; 0 or nonzero.
   int open(const char* name);
+  // Moves back to the start of the open source for another pass and sets the line number
+  // to 0: the very file read before, whatever its name now stands for; 0 or nonzero.
+  int rewind();
   void close();
+  // The open source, for the platform to tell it from the output.
+  FileHandle file() const { return file_; }
 
   // The next line into the current line: its length (0 to 256), -36 at the end of the
   // source, or -43 when the line was longer than 256 characters. A failing read is

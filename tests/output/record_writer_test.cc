@@ -66,10 +66,11 @@ struct Output {
   Output() {
     diagnostics.sourceName = "T.WD";
     std::memcpy(header.magic, format::kMagic, sizeof header.magic);
-    platform.createForWriting("OUT.WDR", &file);
+    platform.createOutput("OUT.WDR", kNoFile, &file);
     writer.setOutput(file);
   }
-  const Bytes& bytes() { return platform.files["OUT.WDR"]; }
+  // The output as written so far, before it is put in place.
+  const Bytes& bytes() { return platform.files[MemoryPlatform::TemporaryName("OUT.WDR", 1)]; }
   std::string output() {
     console.flush();
     return platform.console;
