@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/chars.h"
 #include "platform/host_names.h"
-#include "source/chars.h"
 
 namespace wdc {
 namespace {
