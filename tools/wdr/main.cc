@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "format/format_command.h"
+#include "lint/lint_command.h"
 #include "reader/decompile.h"
 #include "reader/diff.h"
 #include "reader/driver_image.h"
@@ -21,7 +23,8 @@ constexpr int kUsage = 2;
 
 const char* const kHelp =
     "Usage: wdr COMMAND [OPTIONS] FILE...\n"
-    "Reads compiled printer drivers (.WDR).\n"
+    "The toolbox around wdc: reads compiled printer drivers (.WDR), lints and\n"
+    "formats driver sources (.WD).\n"
     "\n"
     "Commands:\n"
     "  dump FILE [--json]            list the whole driver, record by record\n"
@@ -32,6 +35,12 @@ const char* const kHelp =
     "                                writes control bytes as <n> where lines allow\n"
     "  diff A B                      list the fields in which two drivers differ;\n"
     "                                exit 1 when they differ\n"
+    "  lint FILE.WD... [-W<name>] [-Wno-<name>] [-Werror] [--json]\n"
+    "                                report the compiler's errors with their columns,\n"
+    "                                and warnings for what it passes silently\n"
+    "  fmt FILE.WD... [--check] [-i] write each source in the canonical layout (to\n"
+    "                                standard output without -i); --check names the\n"
+    "                                files that are not formatted\n"
     "\n"
     "Options:\n"
     "  --help                        show this text\n"
@@ -190,5 +199,17 @@ int main(int argc, char** argv) {
   if (command == "check") return Check(rest);
   if (command == "decompile") return DecompileCommand(rest);
   if (command == "diff") return Diff(rest);
+  if (command == "lint") {
+    wdc::lint::LintCommandArgs lintArgs;
+    std::string why;
+    if (!wdc::lint::ParseLintArguments(rest, &lintArgs, &why)) return UsageError(why);
+    return wdc::lint::RunLint(lintArgs, std::cout, std::cerr);
+  }
+  if (command == "fmt") {
+    wdc::format::FormatCommandArgs formatArgs;
+    std::string why;
+    if (!wdc::format::ParseFormatArguments(rest, &formatArgs, &why)) return UsageError(why);
+    return wdc::format::RunFormat(formatArgs, std::cout, std::cerr);
+  }
   return UsageError("unknown COMMAND " + command);
 }
