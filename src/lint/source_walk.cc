@@ -48,7 +48,8 @@ std::string KindName(BlockKind kind) {
   return "FONT";
 }
 
-SourceWalk::SourceWalk(std::string_view bytes, std::vector<Finding>& errors) : errors_(errors) {
+SourceWalk::SourceWalk(std::string_view bytes, std::vector<Finding>& errors)
+    : errors_(errors), bytes_(bytes) {
   platform_.files[kFile] = MemoryPlatform::Bytes(bytes.begin(), bytes.end());
   diagnostics_.sourceName = kFile;
 }
@@ -87,11 +88,49 @@ bool SourceWalk::next() {
   partsValid_ = false;
   if (n == status::kEndOfSource) return false;
   if (n == status::kLineTooLong) {
-    warn(warn::kLineTooLong, Location{line_, SourceReader::kLineLength + 1, 0},
-         "the line is longer than 256 characters: the rest of it is not read");
+    constexpr size_t kKept = SourceReader::kLineLength;
+    std::vector<Note> notes;
+    std::string_view raw = rawLine(line_);
+    auto blank = [&](size_t i) { return isBlank(static_cast<unsigned char>(raw[i])); };
+    if (raw.size() > kKept && !blank(kKept - 1) && !blank(kKept)) {
+      size_t begin = kKept - 1, end = kKept;
+      while (begin > 0 && !blank(begin - 1)) --begin;
+      while (end < raw.size() && !blank(end)) ++end;
+      std::string word(raw.substr(begin, end - begin));
+      notes.push_back(Note{here(static_cast<uint32_t>(begin), static_cast<uint32_t>(end)),
+                           "'" + word + "' is cut to '" + word.substr(0, kKept - begin) + "'"});
+    }
+    warn(warn::kLineTooLong,
+         Location{line_, static_cast<uint32_t>(kKept + 1),
+                  static_cast<uint32_t>(std::max(raw.size(), kKept + 1) + 1)},
+         "the line is longer than 256 characters: the rest of it is not read", std::move(notes));
   }
   if (nextError_ < errors_.size()) locateErrors();
   return true;
+}
+
+std::string_view SourceWalk::rawLine(uint32_t number) {
+  if (lineStarts_.empty()) {
+    lineStarts_.push_back(0);
+    for (size_t i = 0; i < bytes_.size(); ++i) {
+      char c = bytes_[i];
+      if (c != '\r' && c != '\n') continue;
+      char other = c == '\r' ? '\n' : '\r';
+      if (i + 1 < bytes_.size() && bytes_[i + 1] == other) ++i;
+      lineStarts_.push_back(i + 1);
+    }
+  }
+  if (number == 0 || number >= lineStarts_.size()) return {};
+  size_t begin = lineStarts_[number - 1];
+  size_t end = lineStarts_[number];
+  while (end > begin && (bytes_[end - 1] == '\r' || bytes_[end - 1] == '\n')) --end;
+  std::string_view line = bytes_.substr(begin, end - begin);
+  // A Ctrl-Z ends a line early; then this split does not match the reader's, and says nothing.
+  constexpr size_t kKept = SourceReader::kLineLength;
+  if (line.size() < kKept || line.substr(0, kKept) != std::string_view(reader_.line(), kKept)) {
+    return {};
+  }
+  return line;
 }
 
 int SourceWalk::split(const KeywordTable& table) {

@@ -98,6 +98,8 @@ class SourceWalk {
   // The nth error of that text on that line, or nullptr.
   Finding* errorAt(int64_t line, std::string_view text, size_t nth = 0);
   bool widthPairs(uint8_t* widths);
+  // Line `number` of the source as written, when the reader's copy of it begins the same way.
+  std::string_view rawLine(uint32_t number);
   bool translatePairs();
 
   MemoryPlatform platform_;
@@ -111,7 +113,8 @@ class SourceWalk {
   uint32_t line_ = 0;
   bool partsValid_ = false;
   StatementParts parts_;
-  std::string lineCopy_;  // the current line before the scanners cut it
+  std::string_view bytes_;
+  std::vector<size_t> lineStarts_;  // offsets of the lines in `bytes_`, split at CR and LF
 
   // The first pass: its open block and what it defines.
   BlockKind firstOpen_ = kNoBlock;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <string>
 
 #include "lint/lint.h"
 #include "lint/lint_command.h"
@@ -73,10 +76,58 @@ TEST(Silent, OnTheExamples) {
   ExpectNoWarning(sources);
 }
 
-TEST(Silent, OnEveryCleanEndToEndSource) {
+// The end-to-end cases that compile without error but lean on a trap on purpose, with the
+// warnings each draws; every other clean case draws none.
+const std::map<std::string, std::set<std::string>> kTrapCases = {
+    {"commands_byte_escapes", {"escape", "unquoted-folded"}},
+    {"commands_hexadecimal_flags", {"trailing-characters"}},
+    {"commands_last_value_wins_and_empty_argument_empties",
+     {"duplicate-command", "ignored-argument"}},
+    {"commands_no_break_space_is_a_blank", {"ignored-text"}},
+    {"commands_quoting_folding_and_comments", {"ignored-text", "unquoted-folded"}},
+    {"commands_two_blocks_share_flags_and_font_commands", {"empty-name", "ignored-argument"}},
+    {"model_39_names_fill_the_header", {"wrong-block-kind"}},
+    {"model_complete_block", {"ignored-argument", "wrong-block-kind"}},
+    {"model_empty_pieces_find_the_empty_name",
+     {"duplicate-typeface", "empty-name", "wrong-block-kind"}},
+    {"model_longest_typeface_list", {"empty-name", "wrong-block-kind"}},
+    {"model_names_of_two_blocks", {"duplicate-model", "unquoted-folded", "wrong-block-kind"}},
+    {"model_values_and_flags", {"ignored-argument", "wrong-block-kind"}},
+    {"overlong_line_is_cut", {"line-too-long"}},
+    {"road_of_one_source", {"unquoted-folded"}},
+    {"symbol_name_of_32_characters", {"wrong-block-kind"}},
+    {"translates_strings_and_values", {"ignored-argument", "unclosed-quote"}},
+    {"typeface_55_font_blocks", {"no-commands-block"}},
+    {"typeface_flags_line_makes_the_run_proportional", {"no-commands-block", "wrong-block-kind"}},
+    {"typeface_one_run_of_two_font_blocks",
+     {"ignored-argument", "no-commands-block", "width-wraps"}},
+    {"typeface_proportional_width_tables", {"no-commands-block", "wrong-block-kind"}},
+    {"typeface_size_counts", {"height-range", "no-commands-block"}},
+    {"typeface_two_runs_give_the_same_entries",
+     {"ignored-argument", "no-commands-block", "width-wraps"}},
+    {"widths_forms_of_pairs", {"ignored-argument", "trailing-characters"}},
+    {"writer_record_buffer_cleared_after_the_header", {"wrong-block-kind"}},
+};
+
+TEST(Silent, OnEveryCleanEndToEndSourceButTheTraps) {
   std::vector<NamedSource> sources = test::EndToEndSources(true);
   ASSERT_GT(sources.size(), 10u);
-  ExpectNoWarning(sources);
+  size_t traps = 0;
+  for (const NamedSource& s : sources) {
+    std::set<std::string> drawn;
+    std::string listing;
+    for (const Finding& f : LintSource("PRN.WD", s.bytes)) {
+      if (f.severity != Severity::kWarning) continue;
+      drawn.insert(f.name);
+      listing += FormatFinding(s.name, f);
+    }
+    auto trap = kTrapCases.find(s.name);
+    traps += trap != kTrapCases.end();
+    EXPECT_EQ(drawn, trap == kTrapCases.end() ? std::set<std::string>() : trap->second)
+        << s.name << "\n"
+        << listing;
+  }
+  EXPECT_EQ(traps, kTrapCases.size()) << "a trap case is gone or no longer clean";
 }
 
 }  // namespace

@@ -71,8 +71,9 @@ std::string Pairs(int from, int to) {
 const std::string kPica = Driver().text();
 
 std::vector<Case> Cases() {
-  std::string longWidths = "WIDTHS W\n" + Pairs(32, 70) + "END_WIDTHS\n";
-  std::string splitWidths = "WIDTHS W\n" + Pairs(32, 50) + Pairs(51, 70) + "END_WIDTHS\n";
+  // 46:28 to 90:28 take 273 characters on one line: 88:28 and the pairs after it are lost.
+  std::string longWidths = "WIDTHS W\n" + Pairs(46, 90) + "END_WIDTHS\n";
+  std::string splitWidths = "WIDTHS W\n" + Pairs(46, 70) + Pairs(71, 90) + "END_WIDTHS\n";
   return {
       {"line_too_long", "line-too-long", longWidths, 2, splitWidths},
       {"font_not_closed", "unclosed-block",
