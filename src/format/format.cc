@@ -226,6 +226,12 @@ std::string FormatSource(std::string_view bytes) {
         }
       }
       if (text.size() > SourceReader::kLineLength) keep = true;
+      // A line emptied between a lone CR and an LF (or a lone LF and a CR) would join the two
+      // line ends into one.
+      if (text.empty() && n > 0 && lines[n - 1].end.size() == 1 &&
+          lines[n - 1].end[0] != line.end[0]) {
+        keep = true;
+      }
     }
     if (keep) text = std::string(line.text);
     out += text;
