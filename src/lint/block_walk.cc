@@ -250,6 +250,12 @@ bool SourceWalk::fontBlock(bool proportional) {
       warn(warn::kHeightRange, deltaAt,
            "HEIGHT_DELTA without HEIGHT_MAX: the font counts " + std::to_string(sizes) + " sizes");
     }
+  } else if (heightDelta != 0 && (heightMax - height) % heightDelta != 0) {
+    int top = height + (heightMax - height) / heightDelta * heightDelta;
+    warn(warn::kHeightRange, maxAt,
+         "HEIGHT_MAX " + std::to_string(heightMax) + " is not reached: the sizes run from " +
+             std::to_string(height) + " to " + std::to_string(top) + " in steps of " +
+             std::to_string(heightDelta));
   } else if (heightDelta == 0 && maxAt.line != 0 && heightMax != height) {
     warn(warn::kHeightRange, maxAt,
          "HEIGHT_MAX without HEIGHT_DELTA is ignored: the font has one size");
@@ -308,6 +314,7 @@ void SourceWalk::translatesBlock() {
   ++blocks_[kTranslatesBlock];
   checkStatement(Argument::kName);
   open_.push_back(OpenBlock{kTranslatesBlock, keywordRange()});
+  translated_.assign(256, Location{});
   while (next()) {
     if (split(kTranslatesKeywords) == kCloseIndex) {
       checkStatement(Argument::kNone);
@@ -328,6 +335,22 @@ static bool LooksLikeEscape(const char* p) {
 
 bool SourceWalk::translatePairs() {
   SourceReader& r = reader_;
+  auto translated = [&](const char* item, uint32_t itemAt) {
+    int code = parseByteValue(item);
+    if (code < 0) return;
+    const char* end = item + (*item == '+' || *item == '-');
+    while (*end >= '0' && *end <= '9') ++end;
+    Location where = here(itemAt, itemAt + static_cast<uint32_t>(end - item));
+    Location& before = translated_[static_cast<size_t>(code)];
+    if (before.line != 0) {
+      warn(warn::kDuplicateTranslation, where,
+           "the code " + std::to_string(code) +
+               " is translated again: the table keeps both entries, in this order",
+           {Note{before, "first translated here"}});
+    } else {
+      before = where;
+    }
+  };
   char* line = r.line();
   uint32_t length = static_cast<uint32_t>(std::strlen(line));  // before the scanners cut it
   r.setCursor(skipBlanks(r.cursor()));
@@ -340,6 +363,7 @@ bool SourceWalk::translatePairs() {
       return false;
     }
     checkNumber(item, 10, true, itemAt, "the code");
+    translated(item, itemAt);
     if (*r.cursor() == '"') {
       uint32_t quoteAt = static_cast<uint32_t>(r.cursor() - line);
       bool closed = std::strchr(r.cursor() + 1, '"') != nullptr;

@@ -77,6 +77,7 @@ std::vector<Finding> SourceWalk::Run() {
         break;  // the compiler reports what is not a block
     }
   }
+  checkLastLine();
   finish();
   reader_.close();
   return std::move(warnings_);
@@ -131,6 +132,23 @@ std::string_view SourceWalk::rawLine(uint32_t number) {
     return {};
   }
   return line;
+}
+
+// The reader delivers a last line only when a line end, or a Ctrl-Z after its text, ends it.
+void SourceWalk::checkLastLine() {
+  size_t end = bytes_.find_last_of("\r\n");
+  std::string_view tail = bytes_.substr(end == std::string_view::npos ? 0 : end + 1);
+  if (tail.empty() || tail.find('\x1A') != std::string_view::npos) return;
+  size_t first = 0;
+  while (first < tail.size() && isBlank(static_cast<unsigned char>(tail[first]))) ++first;
+  if (first == tail.size() || tail[first] == '!' || tail[first] == 0) return;
+  size_t last = tail.size();
+  while (isBlank(static_cast<unsigned char>(tail[last - 1]))) --last;
+  warn(warn::kNoLineEnd,
+       Location{line_, static_cast<uint32_t>(first + 1), static_cast<uint32_t>(last + 1)},
+       "the last line has no line end, so it is not read: '" +
+           std::string(tail.substr(first, std::min<size_t>(last - first, 40))) +
+           (last - first > 40 ? "...'" : "'"));
 }
 
 int SourceWalk::split(const KeywordTable& table) {

@@ -89,6 +89,7 @@ class SourceWalk {
   // Warns about characters after the number that starts `text`; false when none is there.
   bool checkNumber(const char* text, int base, bool sign, uint32_t offset, const char* what);
   void reference(const char* name, BlockKind kind, const char* keyword, Location where);
+  void checkLastLine();
   void finish();
 
   Location here(uint32_t begin, uint32_t end) const;
@@ -130,6 +131,7 @@ class SourceWalk {
   bool sawCommands_ = false;
   int blocks_[kFontBlock + 1] = {};
   Location firstFontCommand_;
+  std::vector<Location> translated_;  // where each code of the open TRANSLATES block was given
 };
 
 }  // namespace wdc::lint

@@ -14,7 +14,7 @@ constexpr WarningInfo kWarnings[] = {
     {kUnusedBlock, "a WIDTHS, TRANSLATES or TYPEFACE block that nothing uses"},
     {kNoCommandsBlock, "font commands without any COMMANDS block"},
     {kLateFlag, "PROPORTIONAL or SCALED after the FONT blocks it should govern"},
-    {kHeightRange, "a height range that runs backwards or is ignored"},
+    {kHeightRange, "a height range that runs backwards, is ignored or is not reached"},
     {kEmptyName, "an empty NAME, COMMAND or block name"},
     {kDuplicateModel, "the same model name twice"},
     {kDuplicateTypeface, "the same typeface twice in one TYPEFACE list"},
@@ -27,6 +27,8 @@ constexpr WarningInfo kWarnings[] = {
     {kIgnoredText, "text after the argument that is ignored"},
     {kUnquotedFolded, "an unquoted text argument folded to upper case"},
     {kUnclosedQuote, "a double quote that is never closed"},
+    {kDuplicateTranslation, "a code translated twice in one TRANSLATES block"},
+    {kNoLineEnd, "a last line without a line end, which is not read"},
 };
 
 }  // namespace

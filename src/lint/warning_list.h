@@ -22,5 +22,7 @@ inline constexpr const char* kIgnoredArgument = "ignored-argument";
 inline constexpr const char* kIgnoredText = "ignored-text";
 inline constexpr const char* kUnquotedFolded = "unquoted-folded";
 inline constexpr const char* kUnclosedQuote = "unclosed-quote";
+inline constexpr const char* kDuplicateTranslation = "duplicate-translation";
+inline constexpr const char* kNoLineEnd = "no-line-end";
 
 }  // namespace wdc::lint::warn

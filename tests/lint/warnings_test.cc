@@ -62,6 +62,8 @@ struct Case {
   std::string sound;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.label; }
+
 std::string Pairs(int from, int to) {
   std::string line = "   ";
   for (int c = from; c <= to; ++c) line += " " + std::to_string(c) + ":28";
@@ -160,6 +162,19 @@ std::vector<Case> Cases() {
        WithTypeface("    NAME \"Pica 10\"\n    TYPE PICA\n").text()},
       {"unquoted_command", "unquoted-folded", WithCommands("    BOLD_ON <27>(s3b\n").text(), 2,
        WithCommands("    BOLD_ON \"<27>(s3b\"\n").text()},
+      {"steps_miss_the_top", "height-range",
+       WithFont("        HEIGHT 120\n        HEIGHT_MAX 250\n        HEIGHT_DELTA 20\n"
+                "        WIDTH 12\n        COMMAND \"<27>P\"\n")
+           .text(),
+       9,
+       WithFont("        HEIGHT 120\n        HEIGHT_MAX 240\n        HEIGHT_DELTA 20\n"
+                "        WIDTH 12\n        COMMAND \"<27>P\"\n")
+           .text()},
+      {"code_translated_twice", "duplicate-translation",
+       "TRANSLATES X\n    65:66 66:67\n    +65:\"a\"\nEND_TRANSLATES\n", 3,
+       "TRANSLATES X\n    65:66 66:67\nEND_TRANSLATES\nTRANSLATES Y\n    "
+       "65:\"a\"\nEND_TRANSLATES\n"},
+      {"last_line_without_end", "no-line-end", kPica + "XYZ", 19, kPica + "! the end"},
       {"quote_never_closed", "unclosed-quote",
        WithTypeface("    NAME \"Dft ! pica\n    TYPE PICA\n").text(), 5,
        WithTypeface("    NAME \"Dft\" ! pica\n    TYPE PICA\n").text()},
