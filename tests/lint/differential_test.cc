@@ -16,21 +16,13 @@ namespace {
 
 using test::NamedSource;
 
-// The compiler's errors in the order lint gives them: by line, one line's in their order.
-std::vector<std::pair<uint32_t, std::string>> ExpectedErrors(const std::string& bytes) {
-  auto errors = test::WdcErrors(test::RunWdc(bytes).console);
-  std::stable_sort(errors.begin(), errors.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  return errors;
-}
-
 void ExpectSameErrors(const std::vector<NamedSource>& sources) {
   for (const NamedSource& s : sources) {
     std::vector<std::pair<uint32_t, std::string>> lint;
     for (const Finding& f : LintSource("PRN.WD", s.bytes)) {
       if (f.severity == Severity::kError) lint.emplace_back(f.where.line, f.text);
     }
-    EXPECT_EQ(lint, ExpectedErrors(s.bytes)) << s.name;
+    EXPECT_EQ(lint, test::WdcErrors(test::RunWdc(s.bytes).console)) << s.name;
   }
 }
 
