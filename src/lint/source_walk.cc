@@ -211,8 +211,7 @@ void SourceWalk::followFirstPass() {
     if (firstOpen_ == kCommandsBlock || firstOpen_ == kModelBlock) return;
     std::string name = reader_.argument();
     if (name.empty()) {
-      warn(warn::kEmptyName, keywordRange(),
-           KindName(firstOpen_) + " block without a name: nothing can refer to it");
+      warn(warn::kEmptyName, keywordRange(), KindName(firstOpen_) + " block with an empty name");
     }
     if (name.size() > SymbolTable::kNameLength || symbolIndex_.count(name) != 0) return;
     symbolIndex_.emplace(name, symbols_.size());
