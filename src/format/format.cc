@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "base/chars.h"
 #include "compile/block_compilers.h"
-#include "source/chars.h"
 #include "source/source_reader.h"
 
 namespace wdc::format {

@@ -25,31 +25,6 @@ bool ReadFile(const std::string& name, std::string* bytes) {
 
 }  // namespace
 
-bool ParseFormatArguments(const std::vector<std::string>& words, FormatCommandArgs* args,
-                          std::string* error) {
-  for (const std::string& w : words) {
-    if (w == "--check") {
-      args->check = true;
-    } else if (w == "-i") {
-      args->inPlace = true;
-    } else if (w.size() > 1 && w[0] == '-') {
-      *error = "fmt: unknown option " + w;
-      return false;
-    } else {
-      args->files.push_back(w);
-    }
-  }
-  if (args->files.empty()) {
-    *error = "fmt takes at least one FILE";
-    return false;
-  }
-  if (args->check && args->inPlace) {
-    *error = "fmt: --check and -i exclude each other";
-    return false;
-  }
-  return true;
-}
-
 bool ReplaceFile(const std::string& name, const std::string& bytes, std::string* error) {
   struct stat info {};
   if (::stat(name.c_str(), &info) != 0) {

@@ -17,10 +17,6 @@ inline constexpr int kFormatClean = 0;
 inline constexpr int kFormatUnformatted = 1;
 inline constexpr int kFormatUsage = 2;
 
-// Reads the words after "fmt": FILE..., --check, -i. False, with the reason, on a usage error.
-bool ParseFormatArguments(const std::vector<std::string>& words, FormatCommandArgs* args,
-                          std::string* error);
-
 // Formats every file: to `out`, in place, or only checked.
 int RunFormat(const FormatCommandArgs& args, std::ostream& out, std::ostream& err);
 

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <vector>
 
+#include "base/chars.h"
+#include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/statement_loop.h"
 #include "lint/source_walk.h"
 #include "lint/warning_list.h"
 #include "output/record_format.h"
-#include "source/chars.h"
-#include "source/status.h"
 #include "source/values.h"
 
 namespace wdc::lint {

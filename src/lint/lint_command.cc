@@ -54,36 +54,21 @@ bool ReadFile(const std::string& name, std::string* bytes) {
 
 }  // namespace
 
-bool ParseLintArguments(const std::vector<std::string>& words, LintCommandArgs* args,
-                        std::string* error) {
-  for (const std::string& w : words) {
-    if (w == "--json") {
-      args->json = true;
-    } else if (w == "-Werror") {
-      args->warningsAreErrors = true;
-    } else if (w.rfind("-Wno-", 0) == 0 || w.rfind("-W", 0) == 0) {
-      bool off = w.rfind("-Wno-", 0) == 0;
-      std::string name = w.substr(off ? 5 : 2);
-      if (!KnownWarning(name)) {
-        *error = "lint: unknown warning " + w;
-        return false;
-      }
-      // The later of -W<name> and -Wno-<name> wins.
-      std::vector<std::string>& into = off ? args->options.disable : args->options.enable;
-      std::vector<std::string>& other = off ? args->options.enable : args->options.disable;
-      std::erase(other, name);
-      into.push_back(name);
-    } else if (w.size() > 1 && w[0] == '-') {
-      *error = "lint: unknown option " + w;
-      return false;
-    } else {
-      args->files.push_back(w);
-    }
+bool ApplyWarningOption(std::string_view value, LintCommandArgs* args, std::string* error) {
+  if (value == "error" || value == "no-error") {
+    args->warningsAreErrors = value == "error";
+    return true;
   }
-  if (args->files.empty()) {
-    *error = "lint takes at least one FILE";
+  bool off = value.substr(0, 3) == "no-";
+  std::string name(off ? value.substr(3) : value);
+  if (!KnownWarning(name)) {
+    *error = "unknown warning -W" + std::string(value);
     return false;
   }
+  std::vector<std::string>& into = off ? args->options.disable : args->options.enable;
+  std::vector<std::string>& other = off ? args->options.enable : args->options.disable;
+  std::erase(other, name);
+  into.push_back(name);
   return true;
 }
 

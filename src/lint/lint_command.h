@@ -22,10 +22,10 @@ inline constexpr int kLintClean = 0;
 inline constexpr int kLintFindings = 1;
 inline constexpr int kLintUsage = 2;
 
-// Reads the words after "lint": FILE..., -W<name>, -Wno-<name>, -Werror, --json. False, with
-// the reason in `error`, on a usage error.
-bool ParseLintArguments(const std::vector<std::string>& words, LintCommandArgs* args,
-                        std::string* error);
+// Applies the value of one -W option: "NAME" switches the warning on, "no-NAME" off (the
+// later of the two wins), "error" makes warnings errors and "no-error" undoes it. False,
+// with the reason in `error`, for a name that is no warning.
+bool ApplyWarningOption(std::string_view value, LintCommandArgs* args, std::string* error);
 
 // Lints every file; findings on `err` as compilers print them (or JSON on `out`).
 int RunLint(const LintCommandArgs& args, std::ostream& out, std::ostream& err);

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/chars.h"
+#include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/statement_loop.h"
 #include "compile/symbol_tables.h"
 #include "lint/warning_list.h"
-#include "source/chars.h"
-#include "source/status.h"
 #include "source/values.h"
 
 namespace wdc::lint {
@@ -51,7 +51,6 @@ std::string KindName(BlockKind kind) {
 SourceWalk::SourceWalk(std::string_view bytes, std::vector<Finding>& errors)
     : errors_(errors), bytes_(bytes) {
   platform_.files[kFile] = MemoryPlatform::Bytes(bytes.begin(), bytes.end());
-  diagnostics_.sourceName = kFile;
 }
 
 std::vector<Finding> SourceWalk::Run() {
@@ -85,7 +84,7 @@ std::vector<Finding> SourceWalk::Run() {
 
 bool SourceWalk::next() {
   int n = reader_.nextLine();
-  line_ = static_cast<uint32_t>(diagnostics_.lineNumber);
+  line_ = static_cast<uint32_t>(reader_.lineNumber());
   partsValid_ = false;
   if (n == status::kEndOfSource) return false;
   if (n == status::kLineTooLong) {

@@ -8,13 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/console.h"
+#include "base/diagnostics.h"
+#include "base/keyword_table.h"
 #include "compile/keyword_set.h"
 #include "lint/lint.h"
 #include "lint/statement_parts.h"
 #include "platform/memory_platform.h"
-#include "source/console.h"
-#include "source/diagnostics.h"
-#include "source/keyword_table.h"
 #include "source/source_reader.h"
 
 namespace wdc::lint {

@@ -1,7 +1,7 @@
 // Walks a line the way the statement splitter does, keeping positions instead of copies.
 #include "lint/statement_parts.h"
 
-#include "source/chars.h"
+#include "base/chars.h"
 #include "source/source_reader.h"
 
 namespace wdc::lint {

@@ -52,11 +52,20 @@ struct LintRun {
   std::string out, err;
 };
 
+// The words of a command line as the command hands them on: -W values in order.
 LintRun Lint(std::vector<std::string> words) {
   lint::LintCommandArgs args;
   std::string why;
   std::ostringstream out, err;
-  if (!lint::ParseLintArguments(words, &args, &why)) return {lint::kLintUsage, "", why};
+  for (const std::string& w : words) {
+    if (w == "--json") {
+      args.json = true;
+    } else if (w.rfind("-W", 0) == 0) {
+      if (!lint::ApplyWarningOption(w.substr(2), &args, &why)) return {lint::kLintUsage, "", why};
+    } else {
+      args.files.push_back(w);
+    }
+  }
   int status = lint::RunLint(args, out, err);
   return {status, out.str(), err.str()};
 }
@@ -80,8 +89,7 @@ TEST_F(Files, LintStatuses) {
       {"an error", {sound, faulty}, 1},
       {"a file that cannot be read", {sound, (dir_ / "NONE.WD").string()}, 2},
       {"an unknown warning", {"-Wno-such-thing", sound}, 2},
-      {"an unknown option", {"--fast", sound}, 2},
-      {"no file", {"-Werror"}, 2},
+      {"-Werror undone", {"-Werror", "-Wno-error", warned}, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(Lint(c.words).status, c.status) << c.label;
 }
@@ -123,9 +131,16 @@ struct FormatRun {
 
 FormatRun Fmt(std::vector<std::string> words) {
   format::FormatCommandArgs args;
-  std::string why;
   std::ostringstream out, err;
-  if (!format::ParseFormatArguments(words, &args, &why)) return {format::kFormatUsage, "", why};
+  for (const std::string& w : words) {
+    if (w == "--check") {
+      args.check = true;
+    } else if (w == "-i") {
+      args.inPlace = true;
+    } else {
+      args.files.push_back(w);
+    }
+  }
   int status = format::RunFormat(args, out, err);
   return {status, out.str(), err.str()};
 }
@@ -160,11 +175,8 @@ TEST_F(Files, FmtInPlaceKeepsThePermissionsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
-TEST_F(Files, FmtUsageAndUnreadableFiles) {
+TEST_F(Files, FmtUnreadableFiles) {
   std::string sound = file("SOUND.WD", kSound);
-  EXPECT_EQ(Fmt({"--check", "-i", sound}).status, 2);
-  EXPECT_EQ(Fmt({"--wide", sound}).status, 2);
-  EXPECT_EQ(Fmt({}).status, 2);
   FormatRun run = Fmt({(dir_ / "NONE.WD").string(), sound});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, kSound);  // the readable file is still written

@@ -213,8 +213,8 @@ TEST_P(Warning, SwitchedOffByItsName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lint, Warning, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
-                           return std::string(info.param.label);
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                           return std::string(param.param.label);
                          });
 
 // Every warning the linter knows has a case above.
