@@ -96,7 +96,7 @@ const ARGS = {
   text: { q: { name: SCOPE.string, patterns: quotedBackslashes }, w: { name: SCOPE.word } },
   name: { q: { name: SCOPE.name }, w: { name: SCOPE.name } },
   names: {
-    q: { patterns: [{ name: SCOPE.separator, match: ',' }, { name: SCOPE.name, match: '[^,"]+' }] },
+    q: { name: SCOPE.name, patterns: [{ name: SCOPE.separator, match: ',' }] },
     w: { patterns: [{ name: SCOPE.separator, match: ',' }, { name: SCOPE.name, match: '[^,]+' }] },
   },
   decimal: { q: { name: SCOPE.string }, w: { patterns: numberParts(OVER16_DEC) } },
