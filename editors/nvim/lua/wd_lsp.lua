@@ -1,0 +1,72 @@
+-- Starts the driver-source language server, `wdr lsp`, for every buffer of filetype wd.
+--
+--   require('wd_lsp').setup()                                  -- wdr from the PATH
+--   require('wd_lsp').setup({ cmd = { '/opt/wdc/bin/wdr', 'lsp' } })
+--
+-- One server runs per project folder: the nearest folder above the file that holds a .git
+-- folder, or else the file's own folder. Works with Neovim 0.7 and later.
+local M = {}
+
+local defaults = {
+  cmd = { 'wdr', 'lsp' },
+  -- Files whose presence marks the top folder of a project.
+  root_markers = { '.git' },
+  -- Passed to the server as initializationOptions.
+  init_options = nil,
+  settings = nil,
+  on_attach = nil,
+}
+
+local clients = {}  -- project folder -> client id
+
+local function find_root(file, markers)
+  local folder = vim.fn.fnamemodify(file, ':p:h')
+  for _, marker in ipairs(markers) do
+    local found = vim.fn.finddir(marker, folder .. ';')
+    if found == '' then found = vim.fn.findfile(marker, folder .. ';') end
+    if found ~= '' then return vim.fn.fnamemodify(found, ':p:h:h') end
+  end
+  return folder
+end
+
+local function attach(options, buffer)
+  local file = vim.api.nvim_buf_get_name(buffer)
+  if file == '' then return end
+  local root = find_root(file, options.root_markers)
+  local id = clients[root]
+  if id == nil or vim.lsp.get_client_by_id(id) == nil then
+    id = vim.lsp.start_client({
+      name = 'wdr',
+      cmd = options.cmd,
+      root_dir = root,
+      init_options = options.init_options,
+      settings = options.settings,
+      on_attach = options.on_attach,
+      on_exit = function() clients[root] = nil end,
+    })
+    if id == nil then
+      vim.notify('wd_lsp: could not start ' .. table.concat(options.cmd, ' '), vim.log.levels.ERROR)
+      return
+    end
+    clients[root] = id
+  end
+  vim.lsp.buf_attach_client(buffer, id)
+end
+
+function M.setup(user)
+  local options = vim.tbl_deep_extend('force', defaults, user or {})
+  local group = vim.api.nvim_create_augroup('wd_lsp', { clear = true })
+  vim.api.nvim_create_autocmd('FileType', {
+    group = group,
+    pattern = 'wd',
+    callback = function(event) attach(options, event.buf) end,
+  })
+  -- Buffers that were opened before the set-up.
+  for _, buffer in ipairs(vim.api.nvim_list_bufs()) do
+    if vim.api.nvim_buf_is_loaded(buffer) and vim.bo[buffer].filetype == 'wd' then
+      attach(options, buffer)
+    end
+  end
+end
+
+return M
