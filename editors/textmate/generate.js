@@ -159,10 +159,11 @@ function statement(keywordPattern, keywordScope, argKind) {
 
 const keywords = (words, scope, argKind) => statement(`(?i:${alt(words)})`, scope, argKind);
 
-// A line whose first word the block does not know: the compiler reports it.
+// A line whose first word the block does not know: the compiler reports it. A first word
+// that holds a double quote keeps the whole line, so nothing after it is a comment.
 const illegalLine = [
+  { match: `^${B}*(${NB}!"]*"${NB}]*)(.*)`, captures: { 1: { name: SCOPE.invalid }, 2: { name: SCOPE.ignored } } },
   statement(`${NB}!"]+`, SCOPE.invalid, 'none'),
-  { match: `^${B}*(".*)`, captures: { 1: { name: SCOPE.invalid } } },
 ];
 
 const comment = { name: SCOPE.comment, match: '!.*$' };

@@ -108,10 +108,11 @@ execute 'syntax match wdClassWord /\c' . s:classAlt . '\%([ \t!]\|$\)\@=/ contai
 execute 'syntax match wdClassWord /\C"' . s:classAlt . '"/ contained nextgroup=wdRestAll skipwhite'
 let s:class = 'wdBadClass,wdClassWord'
 
-" A line whose first word the block does not know: the compiler reports it. Defined before
-" the keywords, which take precedence where both match.
+" A line whose first word the block does not know: the compiler reports it. A first word that
+" holds a double quote keeps the whole line. Defined before the keywords, which take
+" precedence where both match.
 execute 'syntax match wdBadKeyword /^' . s:b . '*\zs[^ \t!"]\+/ contained nextgroup=@wdRest skipwhite'
-execute 'syntax match wdBadKeyword /^' . s:b . '*\zs".*/ contained'
+execute 'syntax match wdBadKeyword /^' . s:b . '*\zs[^ \t!"]*"[^ \t]*/ contained nextgroup=wdRestAll skipwhite'
 
 " COMMANDS
 call s:Keywords('wdCommand', ['reset', 'form_length', 'preamble', 'postamble', 'underline_on',
@@ -176,7 +177,7 @@ function! s:Block(open, close, lines) abort
 endfunction
 " Top-level lines other than opening lines are errors.
 execute 'syntax match wdTopBadKeyword /^' . s:b . '*\zs[^ \t!"]\+/ nextgroup=@wdRest skipwhite'
-execute 'syntax match wdTopBadKeyword /^' . s:b . '*\zs".*/'
+execute 'syntax match wdTopBadKeyword /^' . s:b . '*\zs[^ \t!"]*"[^ \t]*/ nextgroup=wdRestAll skipwhite'
 call s:Block('commands', 'end_commands', '@wdCommandsLines')
 call s:Block('typeface', 'end_typeface', '@wdTypefaceLines')
 call s:Block('translates', 'end_translates', '@wdTranslatesLines')
