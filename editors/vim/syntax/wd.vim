@@ -15,6 +15,9 @@ set cpo&vim
 " 850 (U+00A0 when the file is read as cp850).
 let s:b = '[ \t\x0b\x0c\r\u00a0]'
 let s:nb = '[^ \t\x0b\x0c\r\u00a0'
+" Blanks that 'skipwhite' does not skip (it skips spaces and tabs only): the items that
+" follow a keyword or a colon begin with them.
+let s:lead = '[ \t\x0b\x0c\r\u00a0]*'
 " A keyword ends at a blank, at a comment or at the end of the line.
 let s:end = '\%(' . s:b . '\|!\|$\)\@='
 " A byte value from 0 to 255, with leading zeros and a plus sign allowed.
@@ -30,8 +33,8 @@ syntax match wdComment /\%(^[^"!]*\)\@<=!.*/ contains=@Spell
 
 " What the compiler ignores after an argument. A double quote before the first "!" keeps the
 " whole line, so after one everything is ignored text.
-syntax match wdRest /[^ \t!"][^!"]*\%(".*\)\=/ contained
-syntax match wdRest /".*/ contained
+execute 'syntax match wdRest /' . s:lead . '[^ \t\x0b\x0c\r\u00a0!"][^!"]*\%(".*\)\=/ contained'
+execute 'syntax match wdRest /' . s:lead . '".*/ contained'
 syntax match wdRestAll /.\+/ contained
 syntax cluster wdRest contains=wdRest
 let s:rest = '@wdRest'
@@ -39,14 +42,14 @@ let s:rest = '@wdRest'
 " Arguments. Each kind has an unquoted word, a word that holds a double quote (after which the
 " whole line is kept, so nothing is a comment), and a quoted argument, in which a backslash
 " takes the next character as it is.
-let s:word = '/[^ \t!"]\+/'
-let s:wordq = '/[^ \t!"]*"\S*/'
-let s:quoted = 'start=/"/ skip=/\\./ end=/"\|$/ oneline'
+let s:word = '/' . s:lead . '[^ \t\x0b\x0c\r\u00a0!"]\+/'
+let s:wordq = '/' . s:lead . '[^ \t\x0b\x0c\r\u00a0!"]*"[^ \t\x0b\x0c\r\u00a0]*/'
+let s:quoted = 'start=/' . s:lead . '"/ skip=/\\./ end=/"\|$/ oneline'
 
 " Command strings: byte escapes are decoded after the splitter has dropped the backslashes,
 " so "\<27>" is the byte 27. A "<" without a ">" after it in the same text is an error.
-syntax match wdWordEscape /<[^> \t]*>/ contained
-syntax match wdWordBadEscape /<[^> \t]*\%([ \t]\|$\)\@=/ contained
+syntax match wdWordEscape /<[^> \t\x0b\x0c\r\u00a0]*>/ contained
+syntax match wdWordBadEscape /<[^> \t\x0b\x0c\r\u00a0]*\%([ \t\x0b\x0c\r\u00a0]\|$\)\@=/ contained
 syntax match wdQuotedBadEscape /<\%(\\.\|[^\\">]\)*\%("\|$\)\@=/ contained
 syntax match wdQuotedEscape /<\%(\\.\|[^\\">]\)*\\\=>/ contained
 syntax match wdBackslash /\\[^<>]/ contained
@@ -79,14 +82,14 @@ let s:names = 'wdNameList,wdNameListString'
 
 " Numbers: read up to the first character that is no digit; the rest of the word is ignored.
 " A word that does not begin with a digit, or a number above 65535, is an error.
-syntax match wdArgNumber /\%([^ \t:]\)\@<!+\=\d\+/ contained
-syntax match wdArgHex /\%([^ \t]\)\@<!\x\+/ contained
+syntax match wdArgNumber /\%([^ \t\x0b\x0c\r\u00a0:]\)\@<!+\=\d\+/ contained
+syntax match wdArgHex /\%([^ \t\x0b\x0c\r\u00a0]\)\@<!\x\+/ contained
 execute 'syntax match wdBadArg' s:word 'contained nextgroup=@wdRest skipwhite'
 execute 'syntax region wdNumberString' s:quoted 'contained nextgroup=wdRestAll skipwhite'
-syntax match wdDecimalArg /\d[^ \t!"]*/ contained contains=wdArgNumber nextgroup=@wdRest skipwhite
-syntax match wdBadArg /0*\%([1-9]\d\{5,}\|[7-9]\d\{4}\|6[6-9]\d\{3}\|65[6-9]\d\d\|655[4-9]\d\|6553[6-9]\)\d\@![^ \t!"]*/ contained nextgroup=@wdRest skipwhite
-syntax match wdHexArg /\x[^ \t!"]*/ contained contains=wdArgHex nextgroup=@wdRest skipwhite
-syntax match wdBadHexArg /0*[1-9a-fA-F]\x\{4,}[^ \t!"]*/ contained nextgroup=@wdRest skipwhite
+execute 'syntax match wdDecimalArg /' . s:lead . '\d[^ \t\x0b\x0c\r\u00a0!"]*/ contained contains=wdArgNumber nextgroup=@wdRest skipwhite'
+execute 'syntax match wdBadArg /' . s:lead . '0*\%([1-9]\d\{5,}\|[7-9]\d\{4}\|6[6-9]\d\{3}\|65[6-9]\d\d\|655[4-9]\d\|6553[6-9]\)\d\@![^ \t\x0b\x0c\r\u00a0!"]*/ contained nextgroup=@wdRest skipwhite'
+execute 'syntax match wdHexArg /' . s:lead . '\x[^ \t\x0b\x0c\r\u00a0!"]*/ contained contains=wdArgHex nextgroup=@wdRest skipwhite'
+execute 'syntax match wdBadHexArg /' . s:lead . '0*[1-9a-fA-F]\x\{4,}[^ \t\x0b\x0c\r\u00a0!"]*/ contained nextgroup=@wdRest skipwhite'
 let s:decimal = 'wdBadArg,wdDecimalArg,wdNumberString'
 let s:hex = 'wdBadArg,wdHexArg,wdBadHexArg,wdNumberString'
 " A FONT width: a number for a monospaced typeface, a WIDTHS block name for a proportional one.
@@ -103,16 +106,16 @@ let s:classes = 'COURIER PICA ELITE PRESTIGE LETTER_GOTHIC GOTHIC CUBIC LINEPRIN
       \ . 'LINE_DRAW MATH_7 MATH_8 DINGBATS EAN PC_LINE OPTIONAL_SYA'
 let s:classAlt = '\%(' . join(split(s:classes), '\|') . '\)'
 execute 'syntax match wdBadClass' s:word 'contained nextgroup=@wdRest skipwhite'
-syntax match wdBadClass /".*/ contained
-execute 'syntax match wdClassWord /\c' . s:classAlt . '\%([ \t!]\|$\)\@=/ contained nextgroup=@wdRest skipwhite'
-execute 'syntax match wdClassWord /\C"' . s:classAlt . '"/ contained nextgroup=wdRestAll skipwhite'
+execute 'syntax match wdBadClass /' . s:lead . '".*/ contained'
+execute 'syntax match wdClassWord /\c' . s:lead . s:classAlt . '\%(' . s:b . '\|!\|$\)\@=/ contained nextgroup=@wdRest skipwhite'
+execute 'syntax match wdClassWord /\C' . s:lead . '"' . s:classAlt . '"/ contained nextgroup=wdRestAll skipwhite'
 let s:class = 'wdBadClass,wdClassWord'
 
 " A line whose first word the block does not know: the compiler reports it. A first word that
 " holds a double quote keeps the whole line. Defined before the keywords, which take
 " precedence where both match.
-execute 'syntax match wdBadKeyword /^' . s:b . '*\zs[^ \t!"]\+/ contained nextgroup=@wdRest skipwhite'
-execute 'syntax match wdBadKeyword /^' . s:b . '*\zs[^ \t!"]*"[^ \t]*/ contained nextgroup=wdRestAll skipwhite'
+execute 'syntax match wdBadKeyword /^' . s:b . '*\zs[^ \t\x0b\x0c\r\u00a0!"]\+/ contained nextgroup=@wdRest skipwhite'
+execute 'syntax match wdBadKeyword /^' . s:b . '*\zs[^ \t\x0b\x0c\r\u00a0!"]*"[^ \t\x0b\x0c\r\u00a0]*/ contained nextgroup=wdRestAll skipwhite'
 
 " COMMANDS
 call s:Keywords('wdCommand', ['reset', 'form_length', 'preamble', 'postamble', 'underline_on',
@@ -147,25 +150,25 @@ syntax cluster wdTypefaceLines contains=wdComment,wdHeadRest,wdDefName,wdBadKeyw
 " escapes in it); any other value is the next word. Text without a colon after it is an error.
 for s:kind in ['Widths', 'Translates']
   let s:colon = 'wd' . s:kind . 'Colon'
-  execute 'syntax match wd' . s:kind . 'BadItem /[^ \t:!][^:!]*\ze:/ contained nextgroup=' . s:colon
+  execute 'syntax match wd' . s:kind . 'BadItem /[^ \t\x0b\x0c\r\u00a0:!][^:!]*\ze:/ contained nextgroup=' . s:colon
   execute 'syntax match wd' . s:kind . 'Code /' . s:byte . '\ze[^:!]*:/ contained nextgroup=wd' . s:kind . 'CodeRest,' . s:colon
   execute 'syntax match wd' . s:kind . 'CodeRest /[^:!]\+\ze:/ contained nextgroup=' . s:colon
   let s:values = 'wdPairBadValue,wdPairValue' . (s:kind ==# 'Translates' ? ',wdTranslation' : '')
   execute 'syntax match' s:colon '/:/ contained nextgroup=' . s:values 'skipwhite'
   execute 'syntax cluster wd' . s:kind . 'Lines contains=wdComment,wdDefName,wdPairBadRest,wdPairBang,wd' . s:kind . 'BadItem,wd' . s:kind . 'Code'
 endfor
-syntax match wdPairBadValue /[^ \t!]\+/ contained
-execute 'syntax match wdPairValue /' . s:byte . '[^ \t!]*/ contained contains=wdArgNumber'
+execute 'syntax match wdPairBadValue /' . s:lead . '[^ \t\x0b\x0c\r\u00a0!]\+/ contained'
+execute 'syntax match wdPairValue /' . s:lead . s:byte . '[^ \t\x0b\x0c\r\u00a0!]*/ contained contains=wdArgNumber'
 syntax region wdTranslation start=/\%(:\)\@<="/ end=/"\|$/ oneline contained contains=wdTranslationEscape,wdTranslationBadEscape
 syntax match wdTranslationEscape /<[^>"]*>/ contained
 syntax match wdTranslationBadEscape /<[^>"]*\%("\|$\)\@=/ contained
-syntax match wdPairBadRest /[^ \t:!][^:!]*\%(!\|$\)\@=/ contained
+syntax match wdPairBadRest /[^ \t\x0b\x0c\r\u00a0:!][^:!]*\%(!\|$\)\@=/ contained
 " A "!" that is no comment, on a line where a double quote came first.
 syntax match wdPairBang /\%(^[^"!]*".*\)\@<=![^:]*$/ contained
 
 " The rest of an opening or closing line: the block name, or an ignored argument.
-execute 'syntax match wdHeadRest /\c\%(^' . s:b . '*\%(commands\|model\|font\|end_\%(commands\|model\|font\|typeface\|translates\|widths\)\)' . s:b . '\+\)\@<=\%([^ \t!"][^!"]*\%(".*\)\=\|".*\)/ contained'
-execute 'syntax match wdDefName /\c\%(^' . s:b . '*\%(typeface\|translates\|widths\)' . s:b . '\+\)\@<=[^ \t!"]\+/ contained nextgroup=@wdRest skipwhite'
+execute 'syntax match wdHeadRest /\c\%(^' . s:b . '*\%(commands\|model\|font\|end_\%(commands\|model\|font\|typeface\|translates\|widths\)\)' . s:b . '\+\)\@<=\%([^ \t\x0b\x0c\r\u00a0!"][^!"]*\%(".*\)\=\|".*\)/ contained'
+execute 'syntax match wdDefName /\c\%(^' . s:b . '*\%(typeface\|translates\|widths\)' . s:b . '\+\)\@<=[^ \t\x0b\x0c\r\u00a0!"]\+/ contained nextgroup=@wdRest skipwhite'
 execute 'syntax region wdDefName start=/\c\%(^' . s:b . '*\%(typeface\|translates\|widths\)' . s:b . '\+\)\@<="/ skip=/\\./ end=/"\|$/ oneline contained nextgroup=wdRestAll skipwhite'
 
 " The blocks. Blocks do not nest; a block without its closing line runs to the end.
@@ -176,15 +179,15 @@ function! s:Block(open, close, lines) abort
         \ 'contains=' . a:lines 'fold'
 endfunction
 " Top-level lines other than opening lines are errors.
-execute 'syntax match wdTopBadKeyword /^' . s:b . '*\zs[^ \t!"]\+/ nextgroup=@wdRest skipwhite'
-execute 'syntax match wdTopBadKeyword /^' . s:b . '*\zs[^ \t!"]*"[^ \t]*/ nextgroup=wdRestAll skipwhite'
+execute 'syntax match wdTopBadKeyword /^' . s:b . '*\zs[^ \t\x0b\x0c\r\u00a0!"]\+/ nextgroup=@wdRest skipwhite'
+execute 'syntax match wdTopBadKeyword /^' . s:b . '*\zs[^ \t\x0b\x0c\r\u00a0!"]*"[^ \t\x0b\x0c\r\u00a0]*/ nextgroup=wdRestAll skipwhite'
 call s:Block('commands', 'end_commands', '@wdCommandsLines')
 call s:Block('typeface', 'end_typeface', '@wdTypefaceLines')
 call s:Block('translates', 'end_translates', '@wdTranslatesLines')
 call s:Block('widths', 'end_widths', '@wdWidthsLines')
 call s:Block('model', 'end_model', '@wdModelLines')
 " The rest of a closing line, after its block has ended.
-syntax match wdHeadRest /\c\%(^[ \t\x0b\x0c\r\u00a0]*end_\%(commands\|model\|typeface\|translates\|widths\)[ \t\x0b\x0c\r\u00a0]\+\)\@<=\%([^ \t!"][^!"]*\%(".*\)\=\|".*\)/
+syntax match wdHeadRest /\c\%(^[ \t\x0b\x0c\r\u00a0]*end_\%(commands\|model\|typeface\|translates\|widths\)[ \t\x0b\x0c\r\u00a0]\+\)\@<=\%([^ \t\x0b\x0c\r\u00a0!"][^!"]*\%(".*\)\=\|".*\)/
 
 syntax sync fromstart
 
