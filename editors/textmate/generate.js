@@ -90,6 +90,18 @@ const hexParts = [
   { name: SCOPE.ignored, match: '(?<=[0-9A-Fa-f])[^0-9A-Fa-f].*' },
   { name: SCOPE.invalid, match: `(?<=${B})[^0-9A-Fa-f].*` },
 ];
+// A quoted number is read like an unquoted one, from the character after the double quote.
+const quotedNumber = (digit, over) => ({
+  patterns: [
+    {
+      match: `(")(?:(${over}[^"]*)|(${digit}+)([^"]*)|([^"]*))("?)`,
+      captures: {
+        1: { name: SCOPE.string }, 2: { name: SCOPE.invalid }, 3: { name: SCOPE.number },
+        4: { name: SCOPE.ignored }, 5: { name: SCOPE.invalid }, 6: { name: SCOPE.string },
+      },
+    },
+  ],
+});
 const ARGS = {
   none: { q: { name: SCOPE.ignored }, w: { name: SCOPE.ignored } },
   command: { q: { name: SCOPE.string, patterns: quotedEscapes }, w: { name: SCOPE.word, patterns: wordEscapes } },
@@ -99,8 +111,8 @@ const ARGS = {
     q: { name: SCOPE.name, patterns: [{ name: SCOPE.separator, match: ',' }] },
     w: { patterns: [{ name: SCOPE.separator, match: ',' }, { name: SCOPE.name, match: '[^,]+' }] },
   },
-  decimal: { q: { name: SCOPE.string }, w: { patterns: numberParts(OVER16_DEC) } },
-  hex: { q: { name: SCOPE.string }, w: { patterns: hexParts } },
+  decimal: { q: quotedNumber('[0-9]', OVER16_DEC), w: { patterns: numberParts(OVER16_DEC) } },
+  hex: { q: quotedNumber('[0-9A-Fa-f]', OVER16_HEX), w: { patterns: hexParts } },
   width: {
     q: { name: SCOPE.name },
     w: {

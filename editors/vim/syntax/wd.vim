@@ -85,13 +85,23 @@ let s:names = 'wdNameList,wdNameListString'
 syntax match wdArgNumber /\%([^ \t\x0b\x0c\r\u00a0:]\)\@<!+\=\d\+/ contained
 syntax match wdArgHex /\%([^ \t\x0b\x0c\r\u00a0]\)\@<!\x\+/ contained
 execute 'syntax match wdBadArg' s:word 'contained nextgroup=@wdRest skipwhite'
-execute 'syntax region wdNumberString' s:quoted 'contained nextgroup=wdRestAll skipwhite'
+" A quoted number is read like an unquoted one, from the character after the double quote.
+execute 'syntax region wdDecimalString' s:quoted 'contained contains=wdQuotedNotDecimal,wdQuotedDecimal,wdQuotedDecimalRest,wdQuotedBadDecimal nextgroup=wdRestAll skipwhite'
+execute 'syntax region wdHexString' s:quoted 'contained contains=wdQuotedNotHex,wdQuotedHex,wdQuotedHexRest,wdQuotedBadHex nextgroup=wdRestAll skipwhite'
+syntax match wdQuotedNotDecimal /\%("\)\@<=[^"]\+/ contained
+syntax match wdQuotedDecimal /\%("\)\@<=\d\+/ contained
+syntax match wdQuotedDecimalRest /\%(\d\)\@<=[^0-9"]\+/ contained
+syntax match wdQuotedBadDecimal /\%("\)\@<=0*\%([1-9]\d\{5,}\|[7-9]\d\{4}\|6[6-9]\d\{3}\|65[6-9]\d\d\|655[4-9]\d\|6553[6-9]\)\d\@![^"]*/ contained
+syntax match wdQuotedNotHex /\%("\)\@<=[^"]\+/ contained
+syntax match wdQuotedHex /\%("\)\@<=\x\+/ contained
+syntax match wdQuotedHexRest /\%(\x\)\@<=[^0-9a-fA-F"]\+/ contained
+syntax match wdQuotedBadHex /\%("\)\@<=0*[1-9a-fA-F]\x\{4,}[^"]*/ contained
 execute 'syntax match wdDecimalArg /' . s:lead . '\d[^ \t\x0b\x0c\r\u00a0!"]*/ contained contains=wdArgNumber nextgroup=@wdRest skipwhite'
 execute 'syntax match wdBadArg /' . s:lead . '0*\%([1-9]\d\{5,}\|[7-9]\d\{4}\|6[6-9]\d\{3}\|65[6-9]\d\d\|655[4-9]\d\|6553[6-9]\)\d\@![^ \t\x0b\x0c\r\u00a0!"]*/ contained nextgroup=@wdRest skipwhite'
 execute 'syntax match wdHexArg /' . s:lead . '\x[^ \t\x0b\x0c\r\u00a0!"]*/ contained contains=wdArgHex nextgroup=@wdRest skipwhite'
 execute 'syntax match wdBadHexArg /' . s:lead . '0*[1-9a-fA-F]\x\{4,}[^ \t\x0b\x0c\r\u00a0!"]*/ contained nextgroup=@wdRest skipwhite'
-let s:decimal = 'wdBadArg,wdDecimalArg,wdNumberString'
-let s:hex = 'wdBadArg,wdHexArg,wdBadHexArg,wdNumberString'
+let s:decimal = 'wdBadArg,wdDecimalArg,wdDecimalString'
+let s:hex = 'wdBadArg,wdHexArg,wdBadHexArg,wdHexString'
 " A FONT width: a number for a monospaced typeface, a WIDTHS block name for a proportional one.
 let s:width = 'wdNameWord,wdNameString,wdDecimalArg'
 
@@ -218,7 +228,16 @@ highlight default link wdClassWord wdClass
 highlight default link wdString String
 highlight default link wdCommandString wdString
 highlight default link wdTextString wdString
-highlight default link wdNumberString wdString
+highlight default link wdDecimalString wdString
+highlight default link wdHexString wdString
+highlight default link wdQuotedDecimal wdNumber
+highlight default link wdQuotedHex wdNumber
+highlight default link wdQuotedDecimalRest wdIgnored
+highlight default link wdQuotedHexRest wdIgnored
+highlight default link wdQuotedNotDecimal wdError
+highlight default link wdQuotedNotHex wdError
+highlight default link wdQuotedBadDecimal wdError
+highlight default link wdQuotedBadHex wdError
 highlight default link wdTranslation wdString
 highlight default link wdWord String
 highlight default link wdCommandWord wdWord
