@@ -51,6 +51,8 @@ local function attach(options, buffer)
     clients[root] = id
   end
   vim.lsp.buf_attach_client(buffer, id)
+  -- Completion with CTRL-X CTRL-O, unless the user has chosen another.
+  if vim.bo[buffer].omnifunc == '' then vim.bo[buffer].omnifunc = 'v:lua.vim.lsp.omnifunc' end
 end
 
 function M.setup(user)

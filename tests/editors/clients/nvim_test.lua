@@ -30,6 +30,7 @@ for _, client in pairs(clients) do
   check(client.name == 'wdr', 'client named ' .. client.name)
 end
 check(count == 1, count .. ' clients attached, not 1')
+check(vim.bo[buffer].omnifunc == 'v:lua.vim.lsp.omnifunc', 'omnifunc is "' .. vim.bo[buffer].omnifunc .. '"')
 
 -- A second source of the same folder goes to the same server.
 vim.cmd('edit ' .. vim.fn.fnameescape(vim.fn.fnamemodify(fixture, ':h') .. '/second.wd'))
