@@ -41,6 +41,10 @@ case $kind in
       -c "luafile $here/nvim_test.lua" </dev/null
     status=$? ;;
   vim-ale)
+    if [ ! -f "${5:-/usr/share/vim-ale}/autoload/ale.vim" ]; then
+      echo "ALE is not installed (no ${5:-/usr/share/vim-ale}/autoload/ale.vim); run .ci/setup"
+      exit 1
+    fi
     "$program" -Nu NONE -i NONE -es --cmd "set rtp^=${5:-/usr/share/vim-ale},$root/editors/vim" \
       -S "$here/vim_ale_test.vim" </dev/null
     status=$?
