@@ -22,9 +22,11 @@ local clients = {}  -- project folder -> client id
 local function find_root(file, markers)
   local folder = vim.fn.fnamemodify(file, ':p:h')
   for _, marker in ipairs(markers) do
+    -- A folder's full name ends in a slash, a file's does not (.git is a file in a worktree).
     local found = vim.fn.finddir(marker, folder .. ';')
-    if found == '' then found = vim.fn.findfile(marker, folder .. ';') end
     if found ~= '' then return vim.fn.fnamemodify(found, ':p:h:h') end
+    found = vim.fn.findfile(marker, folder .. ';')
+    if found ~= '' then return vim.fn.fnamemodify(found, ':p:h') end
   end
   return folder
 end

@@ -1,5 +1,5 @@
-// Checks what a client sent to the stand-in server: an initialize request naming the
-// project folder, and the opening of the source as a document of the language wd.
+// Checks what a client sent to the stand-in server: an initialize request naming the top
+// folder of the project, and the opening of the source as a document of the language wd.
 //   node check_server_log.js LOG FOLDER FILE
 'use strict';
 const fs = require('fs');
@@ -16,7 +16,7 @@ if (!initialize) {
 } else {
   const root = initialize.params.rootUri || '';
   if (root.replace(/\/$/, '') !== pathToFileURL(folder).href.replace(/\/$/, '')) {
-    failures.push(`rootUri is ${root}, not the folder of the source`);
+    failures.push(`rootUri is ${root}, not the top folder of the project`);
   }
 }
 const open = messages.find((m) => m.method === 'textDocument/didOpen');

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Tries one editor set-up of editors/ against the stand-in server: the editor opens a source
-# with an error in a fresh folder, must start "wdr lsp" from the PATH and show the diagnostic,
-# and the server's log must show the right project folder and language.
+# with an error in a fresh project, must start "wdr lsp" from the PATH and show the
+# diagnostic, and the server's log must show the project's top folder and the language.
 #   run_client_test.sh neovim|vim-ale|emacs ROOT NODE PROGRAM [ALE_FOLDER]
 set -u
 kind=$1
@@ -15,9 +15,10 @@ if ! command -v "$program" >/dev/null 2>&1; then
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/project" "$work/home" "$work/bin"
-cp "$here/errors.wd" "$work/project/errors.wd"
-: >"$work/project/second.wd"
+# The sources lie a folder below the top of their project, which .git marks.
+mkdir -p "$work/project/.git" "$work/project/drivers" "$work/home" "$work/bin"
+cp "$here/errors.wd" "$work/project/drivers/errors.wd"
+: >"$work/project/drivers/second.wd"
 # "wdr lsp" starts the stand-in server; wdr does nothing else here.
 cat >"$work/bin/wdr" <<SCRIPT
 #!/bin/sh
@@ -28,7 +29,7 @@ chmod +x "$work/bin/wdr"
 PATH="$work/bin:$PATH"
 HOME="$work/home"
 WD_LSP_LOG="$work/server.log"
-WD_FIXTURE="$work/project/errors.wd"
+WD_FIXTURE="$work/project/drivers/errors.wd"
 WD_RESULT="$work/result"
 XDG_CONFIG_HOME="$work/home/.config"
 XDG_DATA_HOME="$work/home/.local/share"

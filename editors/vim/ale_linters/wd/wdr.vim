@@ -9,12 +9,16 @@
 call ale#Set('wd_wdr_executable', 'wdr')
 call ale#Set('wd_wdr_options', '')
 
-" The project folder: the nearest folder above the file that holds a .git folder, or else the
-" file's own folder.
+" The project folder: the nearest folder above the file that holds .git (a folder, or a file
+" in a worktree), or else the file's own folder.
 function! ale_linters#wd#wdr#ProjectRoot(buffer) abort
   let l:git = ale#path#FindNearestDirectory(a:buffer, '.git')
   if !empty(l:git)
     return fnamemodify(l:git, ':h:h')
+  endif
+  let l:git = ale#path#FindNearestFile(a:buffer, '.git')
+  if !empty(l:git)
+    return fnamemodify(l:git, ':h')
   endif
   return fnamemodify(bufname(a:buffer), ':p:h')
 endfunction
