@@ -31,21 +31,24 @@ local function find_root(file, markers)
   return folder
 end
 
-local function attach(options, buffer)
-  local file = vim.api.nvim_buf_get_name(buffer)
-  if file == '' then return end
-  local root = find_root(file, options.root_markers)
+local function config(options, root)
+  return {
+    name = 'wdr',
+    cmd = options.cmd,
+    root_dir = root,
+    init_options = options.init_options,
+    settings = options.settings,
+    on_attach = options.on_attach,
+  }
+end
+
+-- Neovim 0.7: one client per project folder, kept here.
+local function attach_07(options, buffer, root)
   local id = clients[root]
   if id == nil or vim.lsp.get_client_by_id(id) == nil then
-    id = vim.lsp.start_client({
-      name = 'wdr',
-      cmd = options.cmd,
-      root_dir = root,
-      init_options = options.init_options,
-      settings = options.settings,
-      on_attach = options.on_attach,
-      on_exit = function() clients[root] = nil end,
-    })
+    local settings = config(options, root)
+    settings.on_exit = function() clients[root] = nil end
+    id = vim.lsp.start_client(settings)
     if id == nil then
       vim.notify('wd_lsp: could not start ' .. table.concat(options.cmd, ' '), vim.log.levels.ERROR)
       return
@@ -53,6 +56,18 @@ local function attach(options, buffer)
     clients[root] = id
   end
   vim.lsp.buf_attach_client(buffer, id)
+end
+
+local function attach(options, buffer)
+  local file = vim.api.nvim_buf_get_name(buffer)
+  if file == '' then return end
+  local root = find_root(file, options.root_markers)
+  if vim.lsp.start then
+    -- Neovim 0.8 and later keep one client per name and folder themselves.
+    vim.lsp.start(config(options, root), { bufnr = buffer })
+  else
+    attach_07(options, buffer, root)
+  end
   -- Completion with CTRL-X CTRL-O, unless the user has chosen another.
   if vim.bo[buffer].omnifunc == '' then vim.bo[buffer].omnifunc = 'v:lua.vim.lsp.omnifunc' end
 end
