@@ -32,6 +32,11 @@ end
 check(count == 1, count .. ' clients attached, not 1')
 check(vim.bo[buffer].omnifunc == 'v:lua.vim.lsp.omnifunc', 'omnifunc is "' .. vim.bo[buffer].omnifunc .. '"')
 
+-- An edit reaches the server, whose answer replaces the diagnostics.
+vim.api.nvim_buf_set_lines(buffer, 3, 4, false, { '    RESET2      <27>F' })
+check(vim.wait(10000, function() return #vim.diagnostic.get(buffer) == 0 end, 20),
+  'the diagnostic stayed after the line was changed')
+
 -- A second source of the same folder goes to the same server.
 vim.cmd('edit ' .. vim.fn.fnameescape(vim.fn.fnamemodify(fixture, ':h') .. '/second.wd'))
 vim.wait(2000, function() return next(vim.lsp.buf_get_clients(0)) ~= nil end, 20)
