@@ -33,6 +33,15 @@ std::string RecordRef(const Driver& d, uint16_t n) {
   return text + ")";
 }
 
+std::string CommandRef(const Driver& d, uint16_t n) {
+  const Record* commands = d.commands();
+  std::string text = Decimal(n);
+  if (commands != nullptr && n < commands->commands.commands.size()) {
+    text += " " + EscapeBytes(commands->commands.commands[n]);
+  }
+  return text;
+}
+
 void AddHeader(const Record& r, Node& n) {
   const HeaderBody& h = r.header;
   bool right = h.magic.size() == kMagicSize && h.magic == std::string(kMagic, kMagicSize);
@@ -58,7 +67,7 @@ void AddCommands(const Record& r, Node& n) {
   }
 }
 
-void AddModel(const Driver& d, const Record& r, Node& n) {
+void AddModel(const Driver& d, const Record& r, const References& refs, Node& n) {
   const ModelBody& m = r.model;
   n.children.push_back(Leaf("MIN_X", Decimal(m.minX)));
   n.children.push_back(Leaf("MIN_Y", Decimal(m.minY)));
@@ -69,7 +78,7 @@ void AddModel(const Driver& d, const Record& r, Node& n) {
   for (size_t i = 0; i < m.typefaces.size(); ++i) {
     uint16_t t = m.typefaces[i];
     n.children.push_back(Leaf("typeface " + Decimal(i + 1),
-                              t == kTypefaceNotFound ? "0xFFFF (not found)" : RecordRef(d, t)));
+                              t == kTypefaceNotFound ? "0xFFFF (not found)" : refs.record(t)));
   }
   std::string names;
   for (const ModelEntry& e : d.records[0].header.models) {
@@ -78,7 +87,7 @@ void AddModel(const Driver& d, const Record& r, Node& n) {
   if (!names.empty()) n.children.push_back(Leaf("named", names));
 }
 
-void AddTypeface(const Driver& d, const Record& r, Node& n) {
+void AddTypeface(const Record& r, const References& refs, Node& n) {
   const TypefaceBody& t = r.typeface;
   n.children.push_back(Leaf("name", EscapeBytes(t.name)));
   n.children.push_back(
@@ -87,23 +96,21 @@ void AddTypeface(const Driver& d, const Record& r, Node& n) {
                                            ? std::string(" ") + TypefaceClassName(t.typefaceClass)
                                            : " (no such class)")));
   n.children.push_back(Leaf("flags", FlagsText(t.flags, kTypefaceFlagNames)));
-  n.children.push_back(Leaf("translate", t.translate == 0 ? "none" : RecordRef(d, t.translate)));
+  n.children.push_back(Leaf("translate", t.translate == 0 ? "none" : refs.record(t.translate)));
   n.children.push_back(Leaf("size count", Decimal(t.sizeCount)));
   bool proportional = (t.flags & kTypefaceProportional) != 0;
-  const Record* commands = d.commands();
   for (size_t i = 0; i < t.fonts.size(); ++i) {
     const FontEntry& f = t.fonts[i];
     Node font = Leaf("font " + Decimal(i + 1), "");
     for (size_t w = 0; w < kFontEntryWords; ++w) {
       std::string value = Decimal(f.word[w]);
       if (w >= kFontWidth && w <= kFontWidthBoldItalic) {
-        value = proportional ? RecordRef(d, f.word[w]) : Decimal(MonospacedWidth(f.word[w]));
+        value = proportional ? refs.record(f.word[w]) : Decimal(MonospacedWidth(f.word[w]));
         if (MonospacedWidthLowByte(f.word[w]) != 0 && !proportional) {
           value += " (low byte " + Decimal(MonospacedWidthLowByte(f.word[w])) + ")";
         }
-      } else if (w == kFontCommand && commands != nullptr &&
-                 f.word[w] < commands->commands.commands.size()) {
-        value += " " + EscapeBytes(commands->commands.commands[f.word[w]]);
+      } else if (w == kFontCommand) {
+        value = refs.command(f.word[w]);
       }
       font.children.push_back(Leaf(kFontFieldNames[w], value));
     }
@@ -195,6 +202,47 @@ std::string EscapeBytes(const std::string& bytes) {
   return out + "\"";
 }
 
+References NumberedReferences(const Driver& d) {
+  References refs;
+  refs.record = [&d](uint16_t n) { return RecordRef(d, n); };
+  refs.command = [&d](uint16_t n) { return CommandRef(d, n); };
+  return refs;
+}
+
+Node RecordNode(const Driver& d, const Record& r, const References& refs) {
+  Node n = Leaf("record " + Decimal(r.number), KindName(r.kind));
+  n.note = "offset " + Decimal(r.offset) + ", " + Decimal(r.length) + " bytes";
+  switch (r.kind) {
+    case Kind::kHeader:
+      AddHeader(r, n);
+      for (size_t i = 0; i < r.header.models.size(); ++i) {
+        const ModelEntry& e = r.header.models[i];
+        n.children.push_back(
+            Leaf("model " + Decimal(i + 1), EscapeBytes(e.name) + " -> " + refs.record(e.record)));
+      }
+      break;
+    case Kind::kCommands:
+      AddCommands(r, n);
+      break;
+    case Kind::kModel:
+      AddModel(d, r, refs, n);
+      break;
+    case Kind::kTypeface:
+      AddTypeface(r, refs, n);
+      break;
+    case Kind::kWidths:
+      AddWidths(r, n);
+      break;
+    case Kind::kTranslates:
+      AddTranslates(r, n);
+      break;
+    case Kind::kUnknown:
+      AddBytes(r, n);
+      break;
+  }
+  return n;
+}
+
 Node ListDriver(const Driver& d) {
   Node root;
   root.key = "compiled driver";
@@ -218,39 +266,8 @@ Node ListDriver(const Driver& d) {
     table.children.push_back(Leaf("end", "offset " + Decimal(d.table.back()), true));
     root.children.push_back(std::move(table));
   }
-  for (const Record& r : d.records) {
-    Node n = Leaf("record " + Decimal(r.number), KindName(r.kind));
-    n.note = "offset " + Decimal(r.offset) + ", " + Decimal(r.length) + " bytes";
-    switch (r.kind) {
-      case Kind::kHeader:
-        AddHeader(r, n);
-        for (size_t i = 0; i < r.header.models.size(); ++i) {
-          const ModelEntry& e = r.header.models[i];
-          n.children.push_back(Leaf("model " + Decimal(i + 1),
-                                    EscapeBytes(e.name) + " -> " + RecordRef(d, e.record)));
-        }
-        break;
-      case Kind::kCommands:
-        AddCommands(r, n);
-        break;
-      case Kind::kModel:
-        AddModel(d, r, n);
-        break;
-      case Kind::kTypeface:
-        AddTypeface(d, r, n);
-        break;
-      case Kind::kWidths:
-        AddWidths(r, n);
-        break;
-      case Kind::kTranslates:
-        AddTranslates(r, n);
-        break;
-      case Kind::kUnknown:
-        AddBytes(r, n);
-        break;
-    }
-    root.children.push_back(std::move(n));
-  }
+  References refs = NumberedReferences(d);
+  for (const Record& r : d.records) root.children.push_back(RecordNode(d, r, refs));
   if (!d.problems.empty()) {
     Node problems = Leaf("problems", Decimal(d.problems.size()));
     for (const Problem& p : d.problems) {
