@@ -246,8 +246,8 @@ int SourceWalk::nextStatement(const KeywordTable& table, KeywordSet& given, int 
   return kBlockEnd;
 }
 
-// A line that opens a block, or closes one that encloses the open block, means that the
-// open block lacks its closing line: the compiler reads the line as part of it.
+// A line that opens a block, or closes a block of another kind, means that the open block
+// lacks its closing line: the compiler reads the line as part of it.
 void SourceWalk::checkInside() {
   if (open_.empty() || open_.back().warned) return;
   const char* keyword = reader_.keyword();
@@ -265,11 +265,15 @@ void SourceWalk::checkInside() {
   if (!kFirstLetters[static_cast<unsigned char>(keyword[0])]) return;
   int top = kTopLevelKeywords.find(keyword);
   bool opens = top >= kCommandsBlock && top <= kModelBlock;
-  bool closesOuter = false;
-  for (size_t i = 0; i + 1 < open_.size(); ++i) {
-    closesOuter |= std::strcmp(keyword, TableOf(open_[i].kind).words[kCloseIndex]) == 0;
+  // The closing line of another kind of block: that block was read as part of this one, as
+  // a MODEL block left open reads the TYPEFACE line after it as its own.
+  bool closesOther = false;
+  for (int other = kCommandsBlock; other <= kModelBlock; ++other) {
+    closesOther |=
+        other != open_.back().kind &&
+        std::strcmp(keyword, TableOf(static_cast<BlockKind>(other)).words[kCloseIndex]) == 0;
   }
-  if (!opens && !closesOuter) return;
+  if (!opens && !closesOther) return;
   OpenBlock& b = open_.back();
   b.warned = true;
   std::string kind = KindName(b.kind);
