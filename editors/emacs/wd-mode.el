@@ -75,6 +75,7 @@
   "Lay the buffer out as `wdr fmt' does, without the language server."
   (interactive)
   (let ((source (make-temp-file "wd-fmt" nil ".wd"))
+        (errors (make-temp-file "wd-fmt-errors"))
         (output (generate-new-buffer " *wdr fmt*"))
         (coding buffer-file-coding-system))
     (unwind-protect
@@ -82,12 +83,15 @@
         (let ((coding-system-for-write coding)
               (coding-system-for-read coding))
           (write-region nil nil source nil 'silent)
-          (let ((status (call-process wd-wdr-program nil output nil "fmt" source)))
+          (let ((status (call-process wd-wdr-program nil (list output errors) nil "fmt" source)))
             (unless (eql status 0)
               (error "wdr fmt failed (%s): %s" status
-                     (with-current-buffer output (string-trim (buffer-string)))))
+                     (with-temp-buffer
+                       (insert-file-contents errors)
+                       (string-trim (buffer-string)))))
             (replace-buffer-contents output)))
       (delete-file source)
+      (delete-file errors)
       (kill-buffer output))))
 
 ;;;###autoload
