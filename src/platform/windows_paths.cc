@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #include "platform/code_page_850.h"
-#include "source/chars.h"
+#include "base/chars.h"
 
 namespace wdc {
 namespace {

@@ -1,0 +1,170 @@
+// Input and output files of wdr on Windows: full paths under "\\?\", so that a name such as
+// PRN.WD is a file as it is on POSIX, one handle per file, and a new file renamed into place.
+#include <windows.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "output/record_format.h"
+#include "platform/windows_paths.h"
+#include "wdr/input_file.h"
+#include "wdr/output_file.h"
+
+namespace wdc::wdr {
+namespace {
+
+// The message a POSIX host gives for the same failure.
+std::string SystemError(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return std::strerror(ENOENT);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return std::strerror(EACCES);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return std::strerror(ENOSPC);
+    default:
+      return std::strerror(EIO);
+  }
+}
+
+std::wstring Wide(const std::string& utf8) {
+  if (utf8.empty()) return std::wstring();
+  int size =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  if (size <= 0) return std::wstring();
+  std::wstring out(static_cast<size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
+  return out;
+}
+
+std::wstring HostPath(const std::string& name) {
+  std::wstring path;
+  if (LiteralWindowsPath(Wide(name), &path)) return path;
+  return Wide(name);
+}
+
+std::string LimitText() {
+  return "larger than any compiled driver, which has at most " +
+         std::to_string(format::kMaxDriverFileSize) + " bytes";
+}
+
+bool WriteAll(HANDLE h, const std::string& text, std::string* error) {
+  size_t done = 0;
+  while (done < text.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(text.size() - done, 1u << 30));
+    DWORD n = 0;
+    if (!WriteFile(h, text.data() + done, chunk, &n, nullptr) || n == 0) {
+      *error = n == 0 && GetLastError() == ERROR_SUCCESS ? "nothing written"
+                                                         : SystemError(GetLastError());
+      return false;
+    }
+    done += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadInputFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* error) {
+  HANDLE h = CreateFileW(HostPath(path).c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    *error = SystemError(GetLastError());
+    return false;
+  }
+  bool ok = false;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(h, &info)) {
+    *error = SystemError(GetLastError());
+  } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    *error = "is a directory, not a compiled driver";
+  } else if (GetFileType(h) != FILE_TYPE_DISK) {
+    *error = "is not a regular file";
+  } else {
+    uint64_t size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    if (size > format::kMaxDriverFileSize) {
+      *error = std::to_string(size) + " bytes, " + LimitText();
+    } else {
+      // One byte past the limit, so that a file that grew since is still refused.
+      bytes->resize(format::kMaxDriverFileSize + 1);
+      size_t used = 0;
+      ok = true;
+      while (used < bytes->size()) {
+        DWORD n = 0;
+        if (!ReadFile(h, bytes->data() + used, static_cast<DWORD>(bytes->size() - used), &n,
+                      nullptr)) {
+          *error = SystemError(GetLastError());
+          ok = false;
+          break;
+        }
+        if (n == 0) break;
+        used += n;
+      }
+      if (ok && used > format::kMaxDriverFileSize) {
+        *error = LimitText();
+        ok = false;
+      }
+      bytes->resize(used);
+    }
+  }
+  CloseHandle(h);
+  if (!ok) bytes->clear();
+  return ok;
+}
+
+bool WriteStandardOutput(const std::string& text, std::string* error) {
+  return WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), text, error);
+}
+
+bool ReplaceFile(const std::string& path, const std::string& text, std::string* error) {
+  if (path.empty() || path.back() == '/' || path.back() == '\\') {
+    *error = "names a folder, not a file";
+    return false;
+  }
+  const std::wstring target = HostPath(path);
+  const std::wstring folder = FolderOfPath(target);
+  HANDLE h = INVALID_HANDLE_VALUE;
+  std::wstring slot;
+  for (unsigned attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
+    wchar_t suffix[32];
+    swprintf(suffix, sizeof(suffix) / sizeof(suffix[0]), L".wdr-%08lx%04x",
+             static_cast<unsigned long>(GetCurrentProcessId()), attempt);
+    slot = folder + suffix;
+    h = CreateFileW(slot.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                    nullptr);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (h == INVALID_HANDLE_VALUE) {
+    *error = "cannot create a file beside it: " + SystemError(GetLastError());
+    return false;
+  }
+  bool ok = WriteAll(h, text, error);
+  if (ok && !FlushFileBuffers(h)) {
+    *error = SystemError(GetLastError());
+    ok = false;
+  }
+  if (!CloseHandle(h) && ok) {
+    *error = SystemError(GetLastError());
+    ok = false;
+  }
+  if (ok && !MoveFileExW(slot.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DWORD code = GetLastError();
+    DWORD attributes = GetFileAttributesW(target.c_str());
+    *error = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                 ? std::strerror(EISDIR)
+                 : SystemError(code);
+    ok = false;
+  }
+  if (!ok) DeleteFileW(slot.c_str());
+  return ok;
+}
+
+}  // namespace wdc::wdr
