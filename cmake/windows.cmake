@@ -13,15 +13,16 @@ file(MAKE_DIRECTORY ${WDC_HOST_HEADERS})
 
 # Makes find_package(<package>) give the target <target> over the headers in /usr/include/<folder>.
 function(wdc_header_only_package package target folder version_file)
+  string(TOLOWER ${package} file)
   if(NOT EXISTS ${WDC_HOST_HEADERS}/${folder})
     file(CREATE_LINK /usr/include/${folder} ${WDC_HOST_HEADERS}/${folder} SYMBOLIC)
   endif()
-  file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/${package}-config.cmake
+  file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/${file}-config.cmake
        "if(NOT TARGET ${target})\n"
        "  add_library(${target} INTERFACE IMPORTED)\n"
        "  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${WDC_HOST_HEADERS})\n"
        "endif()\n")
-  file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/${package}-config-version.cmake
+  file(WRITE ${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/${file}-config-version.cmake
        "include(${version_file})\n")
 endfunction()
 

@@ -1,9 +1,11 @@
 // The fmt command: formats files to standard output, checks them, or rewrites them in place.
 #include "format/format_command.h"
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -19,9 +21,14 @@ namespace {
 
 // The whole file; false with the reason. Only a regular file is read, so that a FIFO or a
 // device is refused at once instead of waiting for a writer.
+// A file name of the command line, which is UTF-8 on every host.
+std::filesystem::path PathOf(const std::string& name) {
+  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+}
+
 bool ReadFile(const std::string& name, std::string* bytes, std::string* why) {
   std::error_code error;
-  std::filesystem::file_status status = std::filesystem::status(name, error);
+  std::filesystem::file_status status = std::filesystem::status(PathOf(name), error);
   if (error) {
     *why = error.message();
     return false;
@@ -30,7 +37,7 @@ bool ReadFile(const std::string& name, std::string* bytes, std::string* why) {
     *why = "not a regular file";
     return false;
   }
-  std::ifstream in(name, std::ios::binary);
+  std::ifstream in(PathOf(name), std::ios::binary);
   if (in) bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   if (!in || in.bad()) {
     *why = "cannot be read";
@@ -41,6 +48,36 @@ bool ReadFile(const std::string& name, std::string* bytes, std::string* why) {
 
 }  // namespace
 
+#ifdef _WIN32
+// A new file beside the old one, renamed over it once written; the old one stays whole until
+// then.
+bool ReplaceFile(const std::string& name, const std::string& bytes, std::string* error) {
+  namespace fs = std::filesystem;
+  const fs::path path = PathOf(name);
+  std::error_code failure;
+  if (!fs::is_regular_file(path, failure)) {
+    *error = failure ? failure.message() : std::strerror(ENOENT);
+    return false;
+  }
+  fs::path temp = path;
+  temp += ".wdr-new";
+  bool ok = false;
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    ok = static_cast<bool>(out);
+  }
+  if (!ok) *error = std::strerror(EIO);
+  if (ok) {
+    fs::rename(temp, path, failure);
+    ok = !failure;
+    if (!ok) *error = failure.message();
+  }
+  if (!ok) fs::remove(temp, failure);
+  return ok;
+}
+#else
 bool ReplaceFile(const std::string& name, const std::string& bytes, std::string* error) {
   struct stat info {};
   if (::stat(name.c_str(), &info) != 0) {
@@ -75,6 +112,7 @@ bool ReplaceFile(const std::string& name, const std::string& bytes, std::string*
   if (!ok) ::unlink(temp.c_str());
   return ok;
 }
+#endif
 
 int RunFormat(const FormatCommandArgs& args, std::ostream& out, std::ostream& err) {
   bool failed = false;

@@ -163,6 +163,9 @@ TEST_F(Files, FmtCheckNamesTheFilesNotFormatted) {
 }
 
 TEST_F(Files, FmtInPlaceKeepsThePermissionsAndLeavesNoTemporaryFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no POSIX permissions";
+#endif
   std::string loose = file("LOOSE.WD", kLoose);
   ASSERT_EQ(::chmod(loose.c_str(), 0640), 0);
   FormatRun run = Fmt({"-i", loose});

@@ -1,7 +1,13 @@
 // The shared pieces of the commands: messages, inputs and outputs.
 #include "wdr/command.h"
 
+#ifdef _WIN32
+#include <io.h>
+
+#include <cstdio>
+#else
 #include <unistd.h>
+#endif
 
 #include "wdr/input_file.h"
 #include "wdr/output_file.h"
@@ -11,7 +17,11 @@ namespace wdc::wdr {
 void Complain(const std::string& text) {
   // When even standard error fails, the exit status is all that is left to tell.
   std::string line = "wdr: " + text + "\n";
+#ifdef _WIN32
+  [[maybe_unused]] int n = _write(_fileno(stderr), line.data(), static_cast<unsigned>(line.size()));
+#else
   [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line.data(), line.size());
+#endif
 }
 
 bool ReadInput(const std::string& path, std::vector<uint8_t>* bytes) {

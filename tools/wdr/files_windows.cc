@@ -1,6 +1,8 @@
 // Input and output files of wdr on Windows: full paths under "\\?\", so that a name such as
 // PRN.WD is a file as it is on POSIX, one handle per file, and a new file renamed into place.
 #include <windows.h>
+// The system's ReplaceFile would take the place of wdr's own.
+#undef ReplaceFile
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,11 @@
 // wdr lint: the compiler's errors with their columns, and warnings for what it passes silently.
+#ifdef _WIN32
+#include <io.h>
+
+#include <cstdio>
+#else
 #include <unistd.h>
+#endif
 
 #include <CLI/CLI.hpp>
 #include <memory>
@@ -15,7 +21,11 @@ namespace {
 void WriteStandardError(const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
+#ifdef _WIN32
+    int n = _write(_fileno(stderr), text.data() + done, static_cast<unsigned>(text.size() - done));
+#else
     ssize_t n = write(STDERR_FILENO, text.data() + done, text.size() - done);
+#endif
     if (n <= 0) return;  // the exit status still tells
     done += static_cast<size_t>(n);
   }
