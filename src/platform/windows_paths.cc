@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-#include "platform/code_page_850.h"
 #include "base/chars.h"
+#include "platform/code_page_850.h"
 
 namespace wdc {
 namespace {
