@@ -36,8 +36,10 @@ constexpr const char* kFooter =
 }  // namespace
 
 int RunWdr(int argc, const char* const* argv) {
-  // A reader that went away is a failed write like any other, not a silent end.
+  // A reader that went away, or a file that reached its size limit, is a failed write like
+  // any other: a message and status 2, not a silent end.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   RunStatus status;
   CLI::App app{
       "The toolbox around wdc: reads compiled printer drivers (.WDR), lints and formats "
