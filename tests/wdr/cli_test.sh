@@ -142,6 +142,12 @@ for command in decompile html; do
   run "$command" LASER.WDR -o no/such/folder/OUT; expect 2 "$command -o into a missing folder"
   run "$command" LASER.WDR -o folder; expect 2 "$command -o onto a folder"
 done
+run decompile GOOD.WDR -o fifo; expect 2 "decompile -o onto a FIFO"
+[ -p fifo ] || fail "-o never replaces what is not a regular file"
+chmod 640 OUT
+run html GOOD.WDR -o OUT; expect 0 "html -o over an earlier file"
+[ "$(stat -c %a OUT)" = 640 ] || fail "-o keeps the permissions of the file it replaces"
+echo "earlier" > OUT
 run decompile CUT.WDR -o OUT; expect 1 "decompile -o of a cut file"
 [ "$(cat OUT)" = "earlier" ] || fail "a decompile that fails leaves the earlier file alone"
 ls -A | grep -q '^\.wdr-' && fail "a failed -o leaves its new file behind"
