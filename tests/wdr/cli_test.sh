@@ -2,7 +2,7 @@
 # wdr's command line: its commands, exit statuses and output files, over files in a scratch
 # folder; inputs that are no driver at all, output that cannot be written, every usage error.
 set -euo pipefail
-wdr="$1" wdc="$2" examples="$3"
+wdr="$1" wdc="$2" examples="$3" write_worst_files="$4"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
@@ -100,8 +100,11 @@ expect 2 "check with a folder among the files"
 grep -q 'GOOD.WDR: sound' out && grep -q 'CUT.WDR: 2 problems' out || fail "check goes on"
 grep -q '^wdr: folder: is a directory' err || fail "check says what the folder is"
 
-# --- The worst file: a table whose hundred records all start at one offset. Its output stays
-# within 256 bytes per byte of the file, and no command needs much memory for it.
+# --- The worst files: those that make the most output of every kind, and a table whose
+# hundred records all start at one offset. What each command makes of them stays within 256
+# bytes per byte of its files, plus 64 KiB, and no command needs more than 200 MB for them.
+mkdir worst
+"$write_worst_files" worst > worst/list
 le16() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8)))"; }
 table=$((65535 - 202 - 4))
 {
@@ -109,18 +112,32 @@ table=$((65535 - 202 - 4))
   head -c $((table - 4)) /dev/zero | tr '\0' '\377'
   for _ in $(seq 100); do le16 4; done
   le16 "$table"
-} > OVERLAP.WDR
-size=$(wc -c < OVERLAP.WDR)
-for args in "dump" "dump --json" "check" "html" "decompile"; do
+} > worst/OVERLAP.WDR
+limited() {  # limited WHAT ARG...: wdr in 200 MB with a time limit; status 0 or 1
+  local what="$1"
+  shift
   status=0
-  # shellcheck disable=SC2086
-  (ulimit -v 500000; timeout 20 "$wdr" $args OVERLAP.WDR > out 2> err) || status=$?
-  [ "$status" -le 1 ] || fail "$args of overlapping records: status $status: $(head -c 300 err)"
-  [ "$(wc -c < out)" -le $((256 * size + 65536)) ] || fail "$args of overlapping records: output"
+  (ulimit -v 200000; timeout 20 "$wdr" "$@" > out 2> err) || status=$?
+  [ "$status" -le 1 ] || fail "$what: status $status: $(head -c 300 err)"
+}
+within() {  # within WHAT BYTES: the output of the last run against the bound for BYTES
+  [ "$(wc -c < out)" -le $((256 * $2 + 65536)) ] || fail "$1: $(wc -c < out) bytes of output"
+}
+for file in worst/*.WDR; do
+  size=$(wc -c < "$file")
+  for args in "dump" "dump --json" "check" "html" "decompile" "decompile --literal"; do
+    # shellcheck disable=SC2086
+    limited "$args $file" $args "$file"
+    within "$args $file" "$size"
+  done
+  for other in worst/1.WDR worst/2.WDR; do
+    for json in "" "--json"; do
+      # shellcheck disable=SC2086
+      limited "diff $json $file $other" diff $json "$file" "$other"
+      within "diff $json $file $other" $((size + $(wc -c < "$other")))
+    done
+  done
 done
-status=0
-(ulimit -v 500000; timeout 20 "$wdr" diff OVERLAP.WDR LASER.WDR > out 2> err) || status=$?
-[ "$status" -eq 1 ] || fail "diff of overlapping records: status $status"
 
 # --- Output that cannot be written: a message and status 2, and an earlier file kept.
 for args in "dump GOOD.WDR" "dump --json GOOD.WDR" "check GOOD.WDR" "decompile GOOD.WDR" \
