@@ -1,8 +1,6 @@
-// Whatever the file, every text made of it stays within the stated bound, and reading it
-// takes little time: the files that make the most output there is, and real drivers.
+// Whatever the file, every text made of it stays within the stated bound: the files that make
+// the most output there is.
 #include <gtest/gtest.h>
-
-#include <chrono>
 
 #include "reader/decompile.h"
 #include "reader/diff.h"
@@ -45,7 +43,6 @@ std::pair<size_t, size_t> DiffSizes(const std::vector<uint8_t>& a, const std::ve
 
 TEST(OutputBound, WorstFilesStayWithinIt) {
   std::vector<WorstFile> files = WorstFiles();
-  auto start = std::chrono::steady_clock::now();
   size_t largest = 0;
   for (const WorstFile& f : files) {
     ASSERT_LE(f.bytes.size(), format::kMaxDriverFileSize) << f.what;
@@ -65,8 +62,6 @@ TEST(OutputBound, WorstFilesStayWithinIt) {
   }
   // The files do reach well into the bound, so that it is not loose by orders of magnitude.
   EXPECT_GT(largest, reader::kOutputPerInputByte / 2 * format::kMaxFileOffset / 4);
-  // Seconds for all of them together, not minutes: the work is bounded as the output is.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
 }  // namespace

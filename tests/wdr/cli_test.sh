@@ -2,7 +2,11 @@
 # wdr's command line: its commands, exit statuses and output files, over files in a scratch
 # folder; inputs that are no driver at all, output that cannot be written, every usage error.
 set -euo pipefail
-wdr="$1" wdc="$2" examples="$3" write_worst_files="$4"
+wdr="$1" wdc="$2" examples="$3" write_worst_files="$4" build="${5:-plain}"
+# Under the sanitizers wdr reserves terabytes of shadow memory and runs ten times slower: no
+# memory limit then, and more time.
+memory=200000 seconds=20
+if [ "$build" = sanitized ]; then memory=unlimited seconds=200; fi
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
@@ -11,7 +15,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Runs wdr with a time limit; sets status, and leaves standard output and error in out, err.
 run() {
   status=0
-  timeout 20 "$wdr" "$@" > out 2> err || status=$?
+  timeout "$seconds" "$wdr" "$@" > out 2> err || status=$?
 }
 expect() {  # expect STATUS WHAT: the status of the last run
   [ "$status" -eq "$1" ] || fail "$2: status $status, not $1; stderr: $(head -c 300 err)"
@@ -117,7 +121,7 @@ limited() {  # limited WHAT ARG...: wdr in 200 MB with a time limit; status 0 or
   local what="$1"
   shift
   status=0
-  (ulimit -v 200000; timeout 20 "$wdr" "$@" > out 2> err) || status=$?
+  (ulimit -v "$memory"; timeout "$seconds" "$wdr" "$@" > out 2> err) || status=$?
   [ "$status" -le 1 ] || fail "$what: status $status: $(head -c 300 err)"
 }
 within() {  # within WHAT BYTES: the output of the last run against the bound for BYTES
