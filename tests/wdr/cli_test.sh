@@ -186,6 +186,8 @@ for args in "" "frobnicate GOOD.WDR" "--bogus" "dump" "dump --bogus GOOD.WDR" \
   grep -q '^wdr: ' err || fail "usage error '$args' has a message"
 done
 
+run; grep -q '^wdr: a command is required: dump, check' err || fail "wdr alone names the commands"
+
 # Option values and names after -- are never options.
 run decompile GOOD.WDR -o -h; expect 0 "-h as the value of -o"
 [ -s ./-h ] || fail "-o -h writes the file -h"

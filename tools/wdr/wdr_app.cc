@@ -62,6 +62,15 @@ int RunWdr(int argc, const char* const* argv) {
     if (code == 0) return WriteOutput(out.str());
     std::string text = err.str();
     while (!text.empty() && text.back() == '\n') text.pop_back();
+    // The program calls its subcommands commands.
+    const std::string missing = "A subcommand is required";
+    if (text.rfind(missing, 0) == 0) {
+      std::string names;
+      for (const CLI::App* command : app.get_subcommands({})) {
+        names += (names.empty() ? "" : ", ") + command->get_name();
+      }
+      text.replace(0, missing.size(), "a command is required: " + names);
+    }
     Complain(text);
     return kStatusFailed;
   }
