@@ -37,6 +37,22 @@ for command in dump check decompile diff html; do
   run "$command" --help; expect 0 "$command --help"
   grep -q "^Usage: wdr $command" out || fail "$command --help"
 done
+# README and wdr(1) know every command and every option that the program has.
+readme="$examples/../README.md" manual="$examples/../man/wdr.1.scd"
+for command in $(sed -n '/^Commands:/,/^$/s/^  \([a-z]*\) .*/\1/p' help); do
+  section="$(sed -n "/^### wdr $command /,/^##/p" "$readme")"
+  [ -n "$section" ] || fail "README has no section for $command"
+  synopsis="$(grep "^\*wdr\* \*$command\*" "$manual")" || fail "wdr(1) has no $command"
+  run "$command" --help
+  for names in $(sed -n 's/^  \(-[-a-z,]*\).*/\1/p' out | grep -v -- '--help'); do
+    found=""
+    for name in ${names//,/ }; do
+      grep -qF -- "$name" <<< "$section" && grep -qF -- "*$name*" <<< "$synopsis" && found=yes
+    done
+    [ -n "$found" ] || fail "README or wdr(1) lacks $names of $command"
+  done
+done
+
 run check GOOD.WDR; expect 0 "check of a sound file"
 grep -q 'GOOD.WDR: sound, 4 records' out || fail "check output"
 run check GOOD.WDR CUT.WDR; expect 1 "check of a cut file"
