@@ -4,13 +4,13 @@
 
 #include <cstring>
 
+#include "base/chars.h"
+#include "base/console.h"
+#include "base/diagnostics.h"
+#include "base/messages.h"
 #include "compile/compilation.h"
 #include "driver/file_name_completion.h"
 #include "driver/flags.h"
-#include "source/chars.h"
-#include "source/console.h"
-#include "source/diagnostics.h"
-#include "source/messages.h"
 
 namespace wdc {
 namespace {
@@ -88,16 +88,13 @@ bool HasNoBaseName(const char* name) {
 
 int Compile(Platform& platform, Console& console, const char* sourceName, const char* outputName) {
   Diagnostics diagnostics(console);
-  diagnostics.sourceName = sourceName;
   Compilation c(platform, diagnostics);
-  c.sourceName = sourceName;
 
   diagnostics.clearErrorFlag();
   if (c.reader.open(sourceName) != 0) {
     console.printLine(msg::kCannotFindInput);
     return kExitBadInput;
   }
-  diagnostics.lineNumber = 0;
   // The driver is written beside its target and put in place only when it is complete.
   FileHandle output = kNoFile;
   if (HasNoBaseName(outputName) ||

@@ -26,6 +26,12 @@ inline constexpr size_t kHeaderModelCountOffset = 8;
 inline constexpr size_t kHeaderFieldsSize = 10;
 inline constexpr size_t kModelEntrySize = 26;
 inline constexpr size_t kModelNameSize = 24;
+// One model entry of the header: the record number of its MODEL block, then the name,
+// zero-padded, without a terminator when it fills the field.
+struct ModelEntry {
+  uint16_t recordNumber;
+  char name[kModelNameSize];
+};
 inline constexpr uint16_t kGlobalUseDyl = 0x0001;
 inline constexpr uint16_t kGlobalHpPclCompatible = 0x0002;
 inline constexpr size_t kMaxModelEntries =

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/limits.h"
 #include "platform/platform.h"
 
 namespace wdc {
@@ -29,7 +30,7 @@ class HostPlatform : public Platform {
   FileHandle readAheadFile_ = kNoFile;
   size_t readAheadPos_ = 0;
   size_t readAheadFill_ = 0;
-  uint8_t readAhead_[1 << 16];
+  uint8_t readAhead_[limits::kHostReadAheadSize];
 
   // The output being written and the place it goes to when complete.
   FileHandle outputFile_ = kNoFile;
@@ -40,7 +41,7 @@ class HostPlatform : public Platform {
   int flushWrites();
   FileHandle writeFile_ = kNoFile;
   size_t writeFill_ = 0;
-  uint8_t writeBehind_[1 << 16];
+  uint8_t writeBehind_[limits::kHostWriteBehindSize];
 };
 
 // The command tail of a host process: its arguments joined with single blanks, each taken

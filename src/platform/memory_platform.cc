@@ -30,8 +30,9 @@ void MemoryPlatform::call() {
 }
 
 MemoryPlatform::Open* MemoryPlatform::find(FileHandle file) {
-  if (file < 0 || static_cast<size_t>(file) >= open_.size() || !open_[file].inUse) return nullptr;
-  return &open_[file];
+  if (file < 0 || static_cast<size_t>(file) >= open_.size()) return nullptr;
+  Open& open = open_[static_cast<size_t>(file)];
+  return open.inUse ? &open : nullptr;
 }
 
 bool MemoryPlatform::startPass(Open* o) {

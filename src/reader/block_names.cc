@@ -3,10 +3,10 @@
 
 #include <vector>
 
+#include "base/chars.h"
 #include "reader/source_lines.h"
 #include "reader/spelling.h"
 #include "reader/text.h"
-#include "source/chars.h"
 
 namespace wdc::reader {
 namespace {

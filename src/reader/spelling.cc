@@ -1,8 +1,8 @@
 // Source spellings of byte strings: what needs an escape, a backslash or quotes, and where.
 #include "reader/spelling.h"
 
+#include "base/chars.h"
 #include "reader/text.h"
-#include "source/chars.h"
 
 namespace wdc::reader {
 namespace {

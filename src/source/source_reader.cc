@@ -6,10 +6,10 @@
 #include <emmintrin.h>
 #endif
 
-#include "source/chars.h"
-#include "source/diagnostics.h"
-#include "source/messages.h"
-#include "source/status.h"
+#include "base/chars.h"
+#include "base/diagnostics.h"
+#include "base/messages.h"
+#include "base/status.h"
 #include "source/values.h"
 
 namespace wdc {
@@ -45,7 +45,8 @@ const uint8_t* FindSpecial(const uint8_t* p, const uint8_t* end) {
 
 int SourceReader::open(const char* name) {
   close();
-  diagnostics_.lineNumber = 0;
+  name_ = name;
+  lineNumber_ = 0;
   blockFill_ = blockPos_ = 0;
   int s = platform_.openForReading(name, &file_);
   if (s != 0) {
@@ -58,7 +59,7 @@ int SourceReader::open(const char* name) {
 }
 
 int SourceReader::rewind() {
-  diagnostics_.lineNumber = 0;
+  lineNumber_ = 0;
   blockFill_ = blockPos_ = 0;
   if (file_ == kNoFile || platform_.seekToStart(file_) != 0) {
     ended_ = true;
@@ -98,7 +99,7 @@ int SourceReader::peekByte() {
 }
 
 int SourceReader::nextLine() {
-  ++diagnostics_.lineNumber;
+  ++lineNumber_;
   cursor_ = line_;
   // Only the previous line's bytes can be nonzero: the scanners write inside it alone.
   std::memset(line_, 0, lineUsed_);

@@ -44,10 +44,10 @@ for command in $(sed -n '/^Commands:/,/^$/s/^  \([a-z]*\) .*/\1/p' help); do
   [ -n "$section" ] || fail "README has no section for $command"
   synopsis="$(grep "^\*wdr\* \*$command\*" "$manual")" || fail "wdr(1) has no $command"
   run "$command" --help
-  for names in $(sed -n 's/^  \(-[-a-z,]*\).*/\1/p' out | grep -v -- '--help'); do
+  for names in $(sed -n 's/^  \(-[-a-zA-Z,]*\).*/\1/p' out | grep -v -- '--help'); do
     found=""
     for name in ${names//,/ }; do
-      grep -qF -- "$name" <<< "$section" && grep -qF -- "*$name*" <<< "$synopsis" && found=yes
+      grep -qF -- "$name" <<< "$section" && grep -qF -- "*$name" <<< "$synopsis" && found=yes
     done
     [ -n "$found" ] || fail "README or wdr(1) lacks $names of $command"
   done

@@ -29,8 +29,10 @@ constexpr const char* kFooter =
     "Run 'wdr COMMAND --help' for the options of a command.\n"
     "\n"
     "Exit status, the same for every command:\n"
-    "  0  the files are sound, the drivers equal, the output written\n"
-    "  1  problems found, the drivers differ, or no source compiles to the file\n"
+    "  0  the files are sound, the drivers equal, the sources clean or formatted, the output\n"
+    "     written\n"
+    "  1  problems found, the drivers differ, no source compiles to the file, a source has\n"
+    "     errors or is not formatted\n"
     "  2  a usage error, a file that cannot be read, or output that cannot be written";
 
 }  // namespace
@@ -41,7 +43,10 @@ int RunWdr(int argc, const char* const* argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   RunStatus status;
-  CLI::App app{"Reads compiled printer drivers (.WDR).", "wdr"};
+  CLI::App app{
+      "The toolbox around wdc: reads compiled printer drivers (.WDR), lints and formats "
+      "driver sources (.WD).",
+      "wdr"};
   auto formatter = std::make_shared<WdrFormatter>();
   app.formatter(formatter);
   app.set_version_flag("--version", std::string("wdr ") + WDR_VERSION);
@@ -52,6 +57,8 @@ int RunWdr(int argc, const char* const* argv) {
   AddDecompileCommand(app, status);
   AddDiffCommand(app, status);
   AddHtmlCommand(app, status);
+  AddLintCommand(app, status);
+  AddFmtCommand(app, status);
   // Set last, so that the commands do not take it over.
   app.footer(kFooter);
   try {
