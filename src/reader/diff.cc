@@ -28,6 +28,8 @@ bool ComparedElsewhere(Kind kind, const std::string& key) {
       return key == "models" || key.rfind("model ", 0) == 0;
     case Kind::kCommands:
       return key == "command count" || key.rfind("font command ", 0) == 0;
+    case Kind::kModel:
+      return key == "typefaces" || key.rfind("typeface ", 0) == 0;
     default:
       return false;
   }
@@ -76,8 +78,11 @@ class Differ {
         add(Change::Type::kRemoved, labelA(x.number), "", "", "", Place(x.number), "");
         continue;
       }
-      compareFields(labelA(x.number), RecordFields(a_, x, refsA),
-                    RecordFields(b_, *b_.record(it->second), refsB));
+      const Record& y = *b_.record(it->second);
+      compareFields(labelA(x.number), RecordFields(a_, x, refsA), RecordFields(b_, y, refsB));
+      if (x.kind == Kind::kModel && y.kind == Kind::kModel) {
+        compareTypefaceLists(labelA(x.number), x.model.typefaces, y.model.typefaces, refsA, refsB);
+      }
     }
     for (const Record& y : b_.records) {
       if (!match_.bToA.count(y.number)) {
@@ -161,6 +166,62 @@ class Differ {
     }
   }
 
+  // The typefaces of a model as a list of things: one that went away is removed, one that
+  // came is added, and one whose place changed apart from those has moved; the n-th use of a
+  // typeface in one list stands for the n-th use in the other.
+  void compareTypefaceLists(const std::string& what, const std::vector<uint16_t>& la,
+                            const std::vector<uint16_t>& lb, const References& refsA,
+                            const References& refsB) {
+    auto entries = [](const std::vector<uint16_t>& list, const References& refs) {
+      std::vector<std::string> names;
+      std::map<std::string, int> seen;
+      for (uint16_t t : list) {
+        std::string name = t == kTypefaceNotFound ? "0xFFFF (not found)" : refs.record(t);
+        int n = ++seen[name];
+        names.push_back(n > 1 ? name + " (use " + Decimal(n) + ")" : name);
+      }
+      return names;
+    };
+    std::vector<std::string> na = entries(la, refsA), nb = entries(lb, refsB);
+    std::map<std::string, int> inB;
+    for (size_t j = 0; j < nb.size(); ++j) inB[nb[j]] = static_cast<int>(j);
+    std::map<int, int> pairs;
+    for (size_t i = 0; i < na.size(); ++i) {
+      auto it = inB.find(na[i]);
+      if (it == inB.end()) {
+        add(Change::Type::kRemoved, what, "typeface list / " + na[i], "", "", "", "");
+      } else {
+        pairs[static_cast<int>(i)] = it->second;
+        inB.erase(it);
+      }
+    }
+    std::vector<bool> pairedB(nb.size(), false);
+    for (const auto& [i, j] : pairs) pairedB[static_cast<size_t>(j)] = true;
+    for (size_t j = 0; j < nb.size(); ++j) {
+      if (!pairedB[j]) add(Change::Type::kAdded, what, "typeface list / " + nb[j], "", "", "", "");
+    }
+    for (const auto& [i, j] : MovedPairs(pairs)) {
+      add(Change::Type::kMoved, what, "typeface list / " + na[static_cast<size_t>(i)], "", "",
+          "place " + Decimal(i + 1), "place " + Decimal(j + 1));
+    }
+  }
+
+  // Whether font command `index` is used, and only by typefaces that have no match: it came
+  // or went with them, and the typeface that came or went says it all.
+  static bool onlyOfUnmatched(const Driver& d, const std::map<int, int>& matched, size_t index) {
+    size_t command = index + kFirstFontCommand;
+    bool used = false;
+    for (const Record& r : d.records) {
+      if (r.kind != Kind::kTypeface) continue;
+      for (const FontEntry& f : r.typeface.fonts) {
+        if (f.word[kFontCommand] != command) continue;
+        if (matched.count(r.number)) return false;
+        used = true;
+      }
+    }
+    return used;
+  }
+
   // Font commands by their bytes: the same bytes are the same command, whatever its number.
   void compareFontCommands() {
     std::vector<std::string> fa = FontCommands(a_), fb = FontCommands(b_);
@@ -178,12 +239,14 @@ class Differ {
     auto what = [](const std::string& bytes) { return "font command " + EscapeBytes(bytes); };
     auto place = [](size_t i) { return "command " + Decimal(i + kFirstFontCommand); };
     for (size_t i = 0; i < fa.size(); ++i) {
-      if (!pairs.count(static_cast<int>(i))) {
+      if (!pairs.count(static_cast<int>(i)) && !onlyOfUnmatched(a_, match_.aToB, i)) {
         add(Change::Type::kRemoved, what(fa[i]), "", "", "", place(i), "");
       }
     }
     for (size_t j = 0; j < fb.size(); ++j) {
-      if (!taken[j]) add(Change::Type::kAdded, what(fb[j]), "", "", "", "", place(j));
+      if (!taken[j] && !onlyOfUnmatched(b_, match_.bToA, j)) {
+        add(Change::Type::kAdded, what(fb[j]), "", "", "", "", place(j));
+      }
     }
     for (const auto& [i, j] : MovedPairs(pairs)) {
       add(Change::Type::kMoved, what(fa[static_cast<size_t>(i)]), "", "", "",
@@ -252,8 +315,10 @@ std::string ChangesJson(const std::vector<Change>& changes) {
     j["change"] = TypeName(c.type);
     j["what"] = c.what;
     if (!c.field.empty()) j["field"] = c.field;
-    if (c.type == Change::Type::kChanged || c.type == Change::Type::kRemoved) j["from"] = c.from;
-    if (c.type == Change::Type::kChanged || c.type == Change::Type::kAdded) j["to"] = c.to;
+    // A changed field has both values; what came or went has the one it has, if any.
+    bool changed = c.type == Change::Type::kChanged;
+    if (changed || (c.type == Change::Type::kRemoved && !c.from.empty())) j["from"] = c.from;
+    if (changed || (c.type == Change::Type::kAdded && !c.to.empty())) j["to"] = c.to;
     if (!c.fromPlace.empty()) j["fromPlace"] = c.fromPlace;
     if (!c.toPlace.empty()) j["toPlace"] = c.toPlace;
     all.push_back(j);

@@ -119,23 +119,22 @@ Matching MatchRecords(const Driver& a, const std::vector<std::string>& labelsA, 
 
 std::vector<std::pair<int, int>> MovedPairs(const std::map<int, int>& pairs) {
   std::vector<std::pair<int, int>> list(pairs.begin(), pairs.end());
-  // Longest increasing run of second numbers, quadratic: there are at most 100 records.
+  // A longest increasing run of second numbers, by patience sorting: lists of typefaces can
+  // be long. tails[k] is the pair that ends the best run of length k + 1 found so far.
   size_t n = list.size();
-  std::vector<size_t> length(n, 1), before(n, n);
+  std::vector<size_t> tails, before(n, n);
   for (size_t i = 0; i < n; ++i) {
-    for (size_t j = 0; j < i; ++j) {
-      if (list[j].second < list[i].second && length[j] + 1 > length[i]) {
-        length[i] = length[j] + 1;
-        before[i] = j;
-      }
+    auto at = std::lower_bound(tails.begin(), tails.end(), list[i].second,
+                               [&list](size_t t, int second) { return list[t].second < second; });
+    if (at != tails.begin()) before[i] = *(at - 1);
+    if (at == tails.end()) {
+      tails.push_back(i);
+    } else {
+      *at = i;
     }
   }
   std::vector<bool> stays(n, false);
-  size_t best = n;
-  for (size_t i = 0; i < n; ++i) {
-    if (best == n || length[i] > length[best]) best = i;
-  }
-  for (size_t i = best; i < n; i = before[i]) stays[i] = true;
+  for (size_t i = tails.empty() ? n : tails.back(); i < n; i = before[i]) stays[i] = true;
   std::vector<std::pair<int, int>> moved;
   for (size_t i = 0; i < n; ++i) {
     if (!stays[i]) moved.push_back(list[i]);

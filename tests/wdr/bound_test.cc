@@ -1,5 +1,5 @@
-// Whatever the file, every text made of it stays within the stated bound, and reading it
-// takes little time: the files that make the most output there is, and real drivers.
+// Whatever the file, every text made of it stays within the stated bound, and all of them take
+// little time: the files that make the most output there is.
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -2,22 +2,20 @@
 # wdr's command line: its commands, exit statuses and output files, over files in a scratch
 # folder; inputs that are no driver at all, output that cannot be written, every usage error.
 set -euo pipefail
-wdr="$1" wdc="$2" examples="$3"
+wdr="$1" wdc="$2" examples="$3" write_worst_files="$4" build="${5:-plain}"
+# Under the sanitizers wdr reserves terabytes of shadow memory and runs ten times slower: no
+# memory limit then, and more time.
+memory=200000 seconds=20
+if [ "$build" = sanitized ]; then memory=unlimited seconds=200; fi
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# Caps the address space of a subshell at 500 MB, unless the sanitizers' own reservation of
-# address space rules a cap out (WDR_NO_MEMORY_CAP); the plain builds check the cap.
-cap_memory() {
-  [ -n "${WDR_NO_MEMORY_CAP:-}" ] || ulimit -v 500000
-}
-
 # Runs wdr with a time limit; sets status, and leaves standard output and error in out, err.
 run() {
   status=0
-  timeout 20 "$wdr" "$@" > out 2> err || status=$?
+  timeout "$seconds" "$wdr" "$@" > out 2> err || status=$?
 }
 expect() {  # expect STATUS WHAT: the status of the last run
   [ "$status" -eq "$1" ] || fail "$2: status $status, not $1; stderr: $(head -c 300 err)"
@@ -39,6 +37,22 @@ for command in dump check decompile diff html; do
   run "$command" --help; expect 0 "$command --help"
   grep -q "^Usage: wdr $command" out || fail "$command --help"
 done
+# README and wdr(1) know every command and every option that the program has.
+readme="$examples/../README.md" manual="$examples/../man/wdr.1.scd"
+for command in $(sed -n '/^Commands:/,/^$/s/^  \([a-z]*\) .*/\1/p' help); do
+  section="$(sed -n "/^### wdr $command /,/^##/p" "$readme")"
+  [ -n "$section" ] || fail "README has no section for $command"
+  synopsis="$(grep "^\*wdr\* \*$command\*" "$manual")" || fail "wdr(1) has no $command"
+  run "$command" --help
+  for names in $(sed -n 's/^  \(-[-a-zA-Z,]*\).*/\1/p' out | grep -v -- '--help'); do
+    found=""
+    for name in ${names//,/ }; do
+      grep -qF -- "$name" <<< "$section" && grep -qF -- "*$name" <<< "$synopsis" && found=yes
+    done
+    [ -n "$found" ] || fail "README or wdr(1) lacks $names of $command"
+  done
+done
+
 run check GOOD.WDR; expect 0 "check of a sound file"
 grep -q 'GOOD.WDR: sound, 4 records' out || fail "check output"
 run check GOOD.WDR CUT.WDR; expect 1 "check of a cut file"
@@ -106,8 +120,11 @@ expect 2 "check with a folder among the files"
 grep -q 'GOOD.WDR: sound' out && grep -q 'CUT.WDR: 2 problems' out || fail "check goes on"
 grep -q '^wdr: folder: is a directory' err || fail "check says what the folder is"
 
-# --- The worst file: a table whose hundred records all start at one offset. Its output stays
-# within 256 bytes per byte of the file, and no command needs much memory for it.
+# --- The worst files: those that make the most output of every kind, and a table whose
+# hundred records all start at one offset. What each command makes of them stays within 256
+# bytes per byte of its files, plus 64 KiB, and no command needs more than 200 MB for them.
+mkdir worst
+"$write_worst_files" worst > worst/list
 le16() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8)))"; }
 table=$((65535 - 202 - 4))
 {
@@ -115,18 +132,32 @@ table=$((65535 - 202 - 4))
   head -c $((table - 4)) /dev/zero | tr '\0' '\377'
   for _ in $(seq 100); do le16 4; done
   le16 "$table"
-} > OVERLAP.WDR
-size=$(wc -c < OVERLAP.WDR)
-for args in "dump" "dump --json" "check" "html" "decompile"; do
+} > worst/OVERLAP.WDR
+limited() {  # limited WHAT ARG...: wdr in 200 MB with a time limit; status 0 or 1
+  local what="$1"
+  shift
   status=0
-  # shellcheck disable=SC2086
-  (cap_memory; timeout 20 "$wdr" $args OVERLAP.WDR > out 2> err) || status=$?
-  [ "$status" -le 1 ] || fail "$args of overlapping records: status $status: $(head -c 300 err)"
-  [ "$(wc -c < out)" -le $((256 * size + 65536)) ] || fail "$args of overlapping records: output"
+  (ulimit -v "$memory"; timeout "$seconds" "$wdr" "$@" > out 2> err) || status=$?
+  [ "$status" -le 1 ] || fail "$what: status $status: $(head -c 300 err)"
+}
+within() {  # within WHAT BYTES: the output of the last run against the bound for BYTES
+  [ "$(wc -c < out)" -le $((256 * $2 + 65536)) ] || fail "$1: $(wc -c < out) bytes of output"
+}
+for file in worst/*.WDR; do
+  size=$(wc -c < "$file")
+  for args in "dump" "dump --json" "check" "html" "decompile" "decompile --literal"; do
+    # shellcheck disable=SC2086
+    limited "$args $file" $args "$file"
+    within "$args $file" "$size"
+  done
+  for other in worst/1.WDR worst/2.WDR; do
+    for json in "" "--json"; do
+      # shellcheck disable=SC2086
+      limited "diff $json $file $other" diff $json "$file" "$other"
+      within "diff $json $file $other" $((size + $(wc -c < "$other")))
+    done
+  done
 done
-status=0
-(cap_memory; timeout 20 "$wdr" diff OVERLAP.WDR LASER.WDR > out 2> err) || status=$?
-[ "$status" -eq 1 ] || fail "diff of overlapping records: status $status"
 
 # --- Output that cannot be written: a message and status 2, and an earlier file kept.
 for args in "dump GOOD.WDR" "dump --json GOOD.WDR" "check GOOD.WDR" "decompile GOOD.WDR" \
@@ -148,6 +179,12 @@ for command in decompile html; do
   run "$command" LASER.WDR -o no/such/folder/OUT; expect 2 "$command -o into a missing folder"
   run "$command" LASER.WDR -o folder; expect 2 "$command -o onto a folder"
 done
+run decompile GOOD.WDR -o fifo; expect 2 "decompile -o onto a FIFO"
+[ -p fifo ] || fail "-o never replaces what is not a regular file"
+chmod 640 OUT
+run html GOOD.WDR -o OUT; expect 0 "html -o over an earlier file"
+[ "$(stat -c %a OUT)" = 640 ] || fail "-o keeps the permissions of the file it replaces"
+echo "earlier" > OUT
 run decompile CUT.WDR -o OUT; expect 1 "decompile -o of a cut file"
 [ "$(cat OUT)" = "earlier" ] || fail "a decompile that fails leaves the earlier file alone"
 ls -A | grep -q '^\.wdr-' && fail "a failed -o leaves its new file behind"
@@ -164,6 +201,8 @@ for args in "" "frobnicate GOOD.WDR" "--bogus" "dump" "dump --bogus GOOD.WDR" \
   [ ! -s out ] || fail "usage error '$args' writes to standard output"
   grep -q '^wdr: ' err || fail "usage error '$args' has a message"
 done
+
+run; grep -q '^wdr: a command is required: dump, check' err || fail "wdr alone names the commands"
 
 # Option values and names after -- are never options.
 run decompile GOOD.WDR -o -h; expect 0 "-h as the value of -o"

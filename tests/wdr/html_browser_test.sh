@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # wdr's page in a real browser: headless Chromium renders the page of each example driver; the
 # screenshot must show something, and the document it built must hold every model and
-# typeface, and every width of every table as a bar of that table. Exit 77 (skipped) without
-# a browser.
+# typeface, and every width of every table as a bar of that table.
 set -euo pipefail
 wdr="$1" wdc="$2" examples="$3"
 browser="$(command -v chromium || command -v chromium-browser || true)"
 if [ -z "$browser" ]; then
-  echo "no chromium to render the page with" >&2
-  exit 77
+  echo "FAIL: no chromium to render the page with (bash .ci/setup installs it)" >&2
+  exit 1
 fi
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT

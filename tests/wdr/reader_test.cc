@@ -10,6 +10,7 @@
 #include "output/record_format.h"
 #include "reader/decompile.h"
 #include "reader/diff.h"
+#include "reader/diff_match.h"
 #include "reader/driver_image.h"
 #include "reader/json_listing.h"
 #include "reader/listing.h"
@@ -238,7 +239,11 @@ TEST(Diff, TellsEachEditAsItself) {
       {"one typeface removed, the records after it shift",
        kTypefaceB,
        "",
-       {"- typeface \"MONO\" (record 7)", "- font command \"<27>(S0P\" (command 23)"}},
+       {"- typeface \"MONO\" (record 7)"}},
+      {"a typeface added to a model",
+       "TYPEFACE A\r\nEND_MODEL",
+       "TYPEFACE B,A\r\nEND_MODEL",
+       {"+ model \"LP1\" / typeface list / typeface \"MONO\""}},
       {"a width changed in a table",
        "65:12",
        "65:13",
@@ -275,6 +280,38 @@ TEST(Diff, RecordsThatChangeTheirOrderHaveMoved) {
   EXPECT_EQ(lines[1].rfind("> font command ", 0), 0u) << lines[1];
   std::string json = reader::ChangesJson(reader::DiffDrivers(ReadDriver(a), a, ReadDriver(b), b));
   EXPECT_NE(json.find("\"change\": \"moved\""), std::string::npos) << json;
+
+  // Within the list of a model: one of two typefaces has moved, not both changed.
+  std::vector<uint8_t> ab = CompileEdited("TYPEFACE A\r\nEND_MODEL", "TYPEFACE A,B\r\nEND_MODEL");
+  std::vector<uint8_t> ba = CompileEdited("TYPEFACE A\r\nEND_MODEL", "TYPEFACE B,A\r\nEND_MODEL");
+  lines = DiffLines(ab, ba);
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  EXPECT_EQ(lines[0].rfind("> model \"LP1\" / typeface list / typeface ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(": moved from place "), std::string::npos) << lines[0];
+}
+
+// What stays is a longest run in the same order; only the rest has moved.
+TEST(Diff, MovedPairsAreWhatBreaksTheOrder) {
+  struct Case {
+    std::map<int, int> pairs;
+    std::vector<std::pair<int, int>> moved;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{{1, 1}, {2, 2}, {3, 3}}, {}},
+      {{{1, 1}, {2, 5}, {3, 9}}, {}},  // shifted by what came between: not moved
+      {{{1, 2}, {2, 1}}, {{1, 2}}},
+      {{{1, 3}, {2, 1}, {3, 2}}, {{1, 3}}},
+      {{{1, 5}, {2, 1}, {3, 2}, {4, 3}, {5, 4}}, {{1, 5}}},
+      {{{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 1}}, {{5, 1}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(reader::MovedPairs(c.pairs), c.moved) << testing::PrintToString(c.pairs);
+  }
+  // A list turned around, as long as the typefaces of a model can be: all but one moved.
+  std::map<int, int> reversed;
+  for (int i = 0; i < 30000; ++i) reversed[i] = 30000 - i;
+  EXPECT_EQ(reader::MovedPairs(reversed).size(), reversed.size() - 1);
 }
 
 TEST(Decompile, SaysWhenFontCommandsAreLost) {

@@ -214,7 +214,7 @@ std::vector<WorstFile> WorstFiles() {
   files.push_back({"records back and forth", RawTable(kRoom - 300, zigzag, 255)});
   // Random bytes behind a table of a hundred records.
   std::mt19937 rng(7);
-  for (int round = 0; round < 4; ++round) {
+  for (size_t round = 0; round < 4; ++round) {
     std::vector<Bytes> records;
     size_t left = kRoom - 300;
     for (size_t i = 0; i < kMaxRecords; ++i) {

@@ -42,8 +42,26 @@ bool WriteStandardOutput(const std::string& text, std::string* error) {
 
 bool ReplaceFile(const std::string& path, const std::string& text, std::string* error) {
   if (path.empty() || path.back() == '/') {
-    *error = "names a folder, not a file";
+    *error = "is a folder, not a file";
     return false;
+  }
+  // What is there already: a folder or a device is never replaced; a link is replaced, not
+  // written through; a file keeps its permissions.
+  mode_t mask = umask(0);
+  umask(mask);
+  mode_t mode = 0666 & ~mask;
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      *error = "is a folder, not a file";
+      return false;
+    }
+    if (S_ISREG(st.st_mode)) {
+      mode = st.st_mode & 07777;
+    } else if (!S_ISLNK(st.st_mode)) {
+      *error = "is not a regular file, and is not replaced";
+      return false;
+    }
   }
   std::string pattern = FolderOf(path) + "/.wdr-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -53,10 +71,8 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string* 
     *error = std::string("cannot create a file beside it: ") + std::strerror(errno);
     return false;
   }
-  // mkstemp gives 0600; a written source is as readable as any other file made here.
-  mode_t mask = umask(0);
-  umask(mask);
-  bool ok = fchmod(fd, 0666 & ~mask) == 0;
+  // mkstemp gives 0600; a new file is as readable as any other made here.
+  bool ok = fchmod(fd, mode) == 0;
   if (!ok) *error = std::strerror(errno);
   ok = ok && WriteAll(fd, text, error);
   if (ok && fsync(fd) != 0) {

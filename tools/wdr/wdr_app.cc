@@ -29,8 +29,10 @@ constexpr const char* kFooter =
     "Run 'wdr COMMAND --help' for the options of a command.\n"
     "\n"
     "Exit status, the same for every command:\n"
-    "  0  the files are sound, the drivers equal, the output written\n"
-    "  1  problems found, the drivers differ, or no source compiles to the file\n"
+    "  0  the files are sound, the drivers equal, the sources clean or formatted, the output\n"
+    "     written\n"
+    "  1  problems found, the drivers differ, no source compiles to the file, a source has\n"
+    "     errors or is not formatted\n"
     "  2  a usage error, a file that cannot be read, or output that cannot be written";
 
 }  // namespace
@@ -69,6 +71,15 @@ int RunWdr(int argc, const char* const* argv) {
     if (code == 0) return WriteOutput(out.str());
     std::string text = err.str();
     while (!text.empty() && text.back() == '\n') text.pop_back();
+    // The program calls its subcommands commands.
+    const std::string missing = "A subcommand is required";
+    if (text.rfind(missing, 0) == 0) {
+      std::string names;
+      for (const CLI::App* command : app.get_subcommands({})) {
+        names += (names.empty() ? "" : ", ") + command->get_name();
+      }
+      text.replace(0, missing.size(), "a command is required: " + names);
+    }
     Complain(text);
     return kStatusFailed;
   }
