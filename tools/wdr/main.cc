@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lsp/server.h"
 #include "reader/decompile.h"
 #include "reader/diff.h"
 #include "reader/driver_image.h"
@@ -32,6 +33,8 @@ const char* const kHelp =
     "                                writes control bytes as <n> where lines allow\n"
     "  diff A B                      list the fields in which two drivers differ;\n"
     "                                exit 1 when they differ\n"
+    "  lsp                           the language server for driver sources, over\n"
+    "                                standard input and output\n"
     "\n"
     "Options:\n"
     "  --help                        show this text\n"
@@ -190,5 +193,9 @@ int main(int argc, char** argv) {
   if (command == "check") return Check(rest);
   if (command == "decompile") return DecompileCommand(rest);
   if (command == "diff") return Diff(rest);
+  if (command == "lsp") {
+    std::ios::sync_with_stdio(false);
+    return wdc::lsp::RunLanguageServer(std::cin, std::cout, std::cerr, {.version = WDR_VERSION});
+  }
   return UsageError("unknown COMMAND " + command);
 }
