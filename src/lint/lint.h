@@ -1,4 +1,5 @@
-// Lint of driver sources: the compiler's own errors, plus warnings for the traps it passes silently.
+// Lint of driver sources: the compiler's own errors, plus warnings for the traps it passes
+// silently.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -9,16 +10,26 @@ namespace wdc::lint {
 enum class Severity { kError, kWarning, kNote };
 // 1-based line; 1-based byte column within the line, 0 when unknown; endColumn one past the
 // last byte of the range, 0 when unknown.
-struct Location { uint32_t line = 0; uint32_t column = 0; uint32_t endColumn = 0; };
-struct Note { Location where; std::string text; };
+struct Location {
+  uint32_t line = 0;
+  uint32_t column = 0;
+  uint32_t endColumn = 0;
+};
+struct Note {
+  Location where;
+  std::string text;
+};
 struct Finding {
   Severity severity = Severity::kError;
   Location where;
-  std::string text;         // the message, for errors exactly the compiler's message text
-  std::string name;         // the warning's name (as in -W<name>); empty for errors
+  std::string text;  // the message, for errors exactly the compiler's message text
+  std::string name;  // the warning's name (as in -W<name>); empty for errors
   std::vector<Note> notes;
 };
-struct WarningInfo { const char* name; const char* summary; };
+struct WarningInfo {
+  const char* name;
+  const char* summary;
+};
 // Every warning the linter knows, in a fixed order.
 std::span<const WarningInfo> Warnings();
 struct Options {
