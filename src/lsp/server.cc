@@ -138,9 +138,13 @@ class Server {
                          doc.value("version", int64_t{0})));
     } else if (method == "textDocument/didChange") {
       const json& doc = params.at("textDocument");
+      std::string uri = doc.at("uri").get<std::string>();
       const json& changes = params.at("contentChanges");
       // The server asks for whole texts; the last change is the document.
-      if (!changes.is_array() || changes.empty()) return;
+      if (!changes.is_array() || changes.empty()) {
+        log_ << "wdr lsp: didChange: invalid params: contentChanges must be a list of changes\n";
+        return;
+      }
       const json& last = changes.back();
       if (last.contains("range")) {
         log_ << "wdr lsp: a change of a range is not supported; send whole texts\n";
