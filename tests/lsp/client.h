@@ -1,6 +1,7 @@
 // A small client of the language server for tests: messages in, one run, messages out.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ struct SemanticToken {
   std::string type;
   bool operator==(const SemanticToken&) const = default;
 };
+inline void PrintTo(const SemanticToken& t, std::ostream* os) {
+  *os << t.line << ":" << t.character << "+" << t.length << " " << t.type;
+}
 std::vector<SemanticToken> DecodeTokens(const json& result, const json& legend);
 
 }  // namespace wdc::test
