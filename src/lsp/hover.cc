@@ -35,15 +35,19 @@ const T* At(const std::vector<T>& items, uint64_t offset) {
   return nullptr;
 }
 
-// What the compiler reads at `offset`, in a sentence or a reference entry.
-std::string Reading(const World& world, const Document& d, uint64_t offset) {
+// What the compiler reads at `offset`, in a sentence or a reference entry, and its bytes.
+std::string Reading(const World& world, const Document& d, uint64_t offset, Span* range) {
   const Analysis& a = d.analysis;
-  if (const Escape* e = At(a.escapes, offset))
+  if (const Escape* e = At(a.escapes, offset)) {
+    *range = e->span;
     return "Byte escape: the byte " + ByteText(world, e->byte);
+  }
   if (const WidthPair* w = At(a.widths, offset)) {
+    *range = w->span;
     return "Width of byte " + ByteText(world, w->code) + ": " + std::to_string(w->width);
   }
   if (const NameUse* n = NameAt(d, offset)) {
+    *range = n->span;
     const NameUse* def = a.definitionOf(n->name);
     std::string name = "`" + world.EditorText(n->name) + "`";
     if (def == nullptr) return "No block is named " + name + ".";
@@ -51,7 +55,10 @@ std::string Reading(const World& world, const Document& d, uint64_t offset) {
     return std::string(ContextName(def->expected)) + " block " + name + ", defined on line " +
            std::to_string(p.line + 1) + ".";
   }
-  if (const Keyword* k = At(a.keywords, offset)) return KeywordEntry(k->word, k->context);
+  if (const Keyword* k = At(a.keywords, offset)) {
+    *range = k->span;
+    return KeywordEntry(k->word, k->context);
+  }
   return "";
 }
 
@@ -71,13 +78,16 @@ json Hover(World& world, const json& params) {
     if (!f.name.empty()) text += " [-W" + f.name + "]";
     if (!entry.empty()) text += "\n\n" + entry;
   }
-  std::string reading = Reading(world, d, offset);
+  Span range{offset, offset};
+  std::string reading = Reading(world, d, offset, &range);
   if (!reading.empty()) {
     if (!text.empty()) text += "\n\n---\n\n";
     text += reading;
   }
   if (text.empty()) return nullptr;
-  return {{"contents", {{"kind", "markdown"}, {"value", text}}}};
+  json hover = {{"contents", {{"kind", "markdown"}, {"value", text}}}};
+  if (range.end > range.start) hover["range"] = world.RangeOf(d, range);
+  return hover;
 }
 
 }  // namespace wdc::lsp

@@ -2,6 +2,7 @@
 #include "lsp/text.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/code_page_850.h"
 
@@ -47,7 +48,7 @@ uint32_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10
 
 }  // namespace
 
-std::string ToSourceBytes(std::string_view text, CodePage page) {
+std::string ToSourceBytes(std::string_view text, CodePage page, std::vector<LostCharacter>* lost) {
   if (page == CodePage::kUtf8) return std::string(text);
   std::string out;
   out.reserve(text.size());
@@ -57,6 +58,7 @@ std::string ToSourceBytes(std::string_view text, CodePage page) {
     i += length;
     int byte = page == CodePage::kLatin1 ? (c < 0x100 ? static_cast<int>(c) : -1)
                                          : UnicodeToCodePage850(c);
+    if (byte < 0 && lost != nullptr) lost->push_back({out.size(), c});
     out += static_cast<char>(byte < 0 ? '?' : byte);
   }
   return out;
@@ -77,8 +79,9 @@ std::string ToEditorText(std::string_view bytes, CodePage page) {
   return out;
 }
 
-LineIndex::LineIndex(std::string_view bytes, CodePage page, PositionEncoding encoding)
-    : bytes_(bytes), page_(page), encoding_(encoding) {
+LineIndex::LineIndex(std::string_view bytes, CodePage page, PositionEncoding encoding,
+                     std::vector<LostCharacter> lost)
+    : bytes_(bytes), page_(page), encoding_(encoding), lost_(std::move(lost)) {
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
     if (bytes[i] == '\r' || bytes[i] == '\n') starts_.push_back(i + 1);
@@ -100,6 +103,11 @@ void LineIndex::Character(uint64_t offset, uint32_t* bytes, uint32_t* units) con
     *bytes = 1;
     unsigned char b = static_cast<unsigned char>(bytes_[offset]);
     c = page_ == CodePage::kLatin1 || b < 0x80 ? b : CodePage850ToUnicode(b);
+    if (b == '?' && !lost_.empty()) {
+      auto it = std::lower_bound(lost_.begin(), lost_.end(), offset,
+                                 [](const LostCharacter& l, uint64_t o) { return l.offset < o; });
+      if (it != lost_.end() && it->offset == offset) c = it->character;
+    }
   }
   switch (encoding_) {
     case PositionEncoding::kUtf16:

@@ -13,8 +13,16 @@ enum class CodePage { k850, kLatin1, kUtf8 };
 // How the protocol counts the characters of a line.
 enum class PositionEncoding { kUtf16, kUtf8, kUtf32 };
 
-// The source bytes of an editor's text (UTF-8); a character the code page lacks becomes "?".
-std::string ToSourceBytes(std::string_view text, CodePage page);
+// A character of the editor's text that the code page lacks, and the byte that stands for it.
+struct LostCharacter {
+  uint64_t offset;  // of its byte in the source
+  char32_t character;
+};
+
+// The source bytes of an editor's text (UTF-8); a character the code page lacks becomes "?",
+// and is listed in `lost` when given, in the order of the text.
+std::string ToSourceBytes(std::string_view text, CodePage page,
+                          std::vector<LostCharacter>* lost = nullptr);
 // The editor's text (UTF-8) of source bytes.
 std::string ToEditorText(std::string_view bytes, CodePage page);
 
@@ -28,7 +36,10 @@ struct Position {
 class LineIndex {
  public:
   LineIndex() = default;
-  LineIndex(std::string_view bytes, CodePage page, PositionEncoding encoding);
+  // `lost` are the characters the editor has where the bytes hold a "?": positions count
+  // them as the editor does.
+  LineIndex(std::string_view bytes, CodePage page, PositionEncoding encoding,
+            std::vector<LostCharacter> lost = {});
 
   Position ToPosition(uint64_t offset) const;
   // The offset of a position; a position past a line's end is its end, a line past the last
@@ -47,6 +58,7 @@ class LineIndex {
   CodePage page_ = CodePage::k850;
   PositionEncoding encoding_ = PositionEncoding::kUtf16;
   std::vector<uint64_t> starts_{0};
+  std::vector<LostCharacter> lost_;
 };
 
 }  // namespace wdc::lsp

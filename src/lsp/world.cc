@@ -1,6 +1,8 @@
 // Keeping the open documents read: every change is read again whole.
 #include "lsp/world.h"
 
+#include <utility>
+
 namespace wdc::lsp {
 
 Document& World::Set(const std::string& uri, std::string_view text, int64_t version) {
@@ -9,8 +11,9 @@ Document& World::Set(const std::string& uri, std::string_view text, int64_t vers
   Document& d = *slot;
   d.uri = uri;
   d.version = version;
-  d.bytes = ToSourceBytes(text, codePage);
-  d.index = LineIndex(d.bytes, codePage, encoding);
+  std::vector<LostCharacter> lost;
+  d.bytes = ToSourceBytes(text, codePage, &lost);
+  d.index = LineIndex(d.bytes, codePage, encoding, std::move(lost));
   d.analysis = Analyze(d.bytes);
   d.findings = lint::LintSource(uri, d.bytes);
   return d;
