@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "lsp/handlers.h"
 #include "lsp/transport.h"
@@ -12,6 +13,9 @@ namespace wdc::lsp {
 namespace {
 
 using Request = json (*)(World&, const json&);
+
+// No message of the protocol nests anywhere near this deep.
+constexpr int kMaxDepth = 256;
 
 const std::map<std::string, Request>& Requests() {
   static const std::map<std::string, Request> requests = {
@@ -27,6 +31,30 @@ const std::map<std::string, Request>& Requests() {
       {"textDocument/formatting", Formatting},
   };
   return requests;
+}
+
+// Whether the JSON text nests arrays and objects deeper than `limit`. Copies and comparisons
+// of values recurse, so such messages are refused before they are parsed.
+bool NestsDeeperThan(std::string_view text, int limit) {
+  int depth = 0;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
 }
 
 bool ParseCodePage(const std::string& name, CodePage* page) {
@@ -71,7 +99,8 @@ class Server {
       return;  // a response to a request of ours: the server sends none
     }
     if (!method->is_string()) return Error(id, error::kInvalidRequest, "the method must be a text");
-    json params = message.contains("params") ? message["params"] : json::object();
+    static const json kNoParams = json::object();
+    const json& params = message.contains("params") ? message["params"] : kNoParams;
     if (!params.is_object() && !params.is_array()) {
       return Error(id, error::kInvalidRequest, "params must be an object or an array");
     }
@@ -241,6 +270,10 @@ int RunLanguageServer(std::istream& in, std::ostream& out, std::ostream& log,
     if (r == ReadResult::kEnd) break;
     if (r == ReadResult::kBadHeader) {
       server.Error(nullptr, error::kParseError, "a message header without a valid Content-Length");
+      continue;
+    }
+    if (NestsDeeperThan(body, kMaxDepth)) {
+      server.Error(nullptr, error::kInvalidRequest, "the message nests too deeply");
       continue;
     }
     json message = json::parse(body, nullptr, false);

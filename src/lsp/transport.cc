@@ -1,6 +1,7 @@
 // Content-Length framing of the protocol's messages.
 #include "lsp/transport.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -19,6 +20,22 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
   return true;
 }
 
+// Reads one header line without its LF; false at the end of the input. A line longer than
+// kMaxHeaderLine is read to its end but kept short, so that it cannot be a valid header.
+bool ReadHeaderLine(std::istream& in, std::string* line) {
+  line->clear();
+  std::streambuf* buffer = in.rdbuf();
+  for (;;) {
+    int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return !line->empty();
+    }
+    if (c == '\n') return true;
+    if (line->size() < kMaxHeaderLine) line->push_back(static_cast<char>(c));
+  }
+}
+
 }  // namespace
 
 ReadResult ReadMessage(std::istream& in, std::string* body) {
@@ -27,7 +44,7 @@ ReadResult ReadMessage(std::istream& in, std::string* body) {
   size_t length = 0;
   std::string line;
   for (;;) {
-    if (!std::getline(in, line)) return ReadResult::kEnd;
+    if (!ReadHeaderLine(in, &line)) return ReadResult::kEnd;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) {
       if (!sawHeader) continue;  // blank lines between messages
@@ -47,9 +64,14 @@ ReadResult ReadMessage(std::istream& in, std::string* body) {
     }
   }
   if (!lengthValid) return ReadResult::kBadHeader;
-  body->assign(length, '\0');
-  if (length > 0 && !in.read(body->data(), static_cast<std::streamsize>(length))) {
-    return ReadResult::kEnd;
+  // The body grows as its bytes arrive, so that a length the input never fills costs nothing.
+  body->clear();
+  constexpr size_t kChunk = size_t{1} << 20;
+  while (body->size() < length) {
+    size_t have = body->size();
+    size_t want = std::min(kChunk, length - have);
+    body->resize(have + want);
+    if (!in.read(body->data() + have, static_cast<std::streamsize>(want))) return ReadResult::kEnd;
   }
   return ReadResult::kMessage;
 }

@@ -18,5 +18,7 @@ bool WriteMessage(std::ostream& out, const std::string& body);
 
 // The largest body accepted.
 inline constexpr size_t kMaxBody = size_t{1} << 30;
+// The longest header line kept; no valid header comes near it.
+inline constexpr size_t kMaxHeaderLine = 1024;
 
 }  // namespace wdc::lsp

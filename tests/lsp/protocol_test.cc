@@ -106,6 +106,11 @@ TEST(BadMessages, EachGetsTheProtocolsAnswer) {
            R"({"jsonrpc":"2.0","id":7,"method":"textDocument/hover",)"
            R"("params":{"textDocument":{"uri":"file:///nowhere"},"position":{"line":0,"character":0}}})"),
        -32602},
+      {"params nested too deeply",
+       framed(R"({"jsonrpc":"2.0","id":7,"method":"x","params":{"a":)" + std::string(100000, '[') +
+              std::string(100000, ']') + "}}"),
+       -32600},
+      {"header line of garbage", std::string(100000, 'x') + "\r\n\r\n", -32700},
       {"didOpen without text",
        framed(R"({"jsonrpc":"2.0","method":"textDocument/didOpen","params":{}})"), 0},
   };
