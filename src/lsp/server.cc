@@ -182,6 +182,22 @@ class Server {
       Publish(world_.Set(doc.at("uri").get<std::string>(),
                          last.at("text").get_ref<const std::string&>(),
                          doc.value("version", int64_t{0})));
+    } else if (method == "workspace/didChangeConfiguration") {
+      // {"settings": {"wdr": {"codePage": ...}}}; other settings are not the server's.
+      const json& settings = params.at("settings");
+      if (!settings.is_object() || !settings.contains("wdr")) return;
+      const json& wdr = settings["wdr"];
+      if (!wdr.is_object() || !wdr.contains("codePage")) return;
+      CodePage page = world_.codePage;
+      if (!wdr["codePage"].is_string() ||
+          !ParseCodePage(wdr["codePage"].get<std::string>(), &page)) {
+        log_ << "wdr lsp: didChangeConfiguration: codePage must be \"850\", \"latin1\" or "
+                "\"utf-8\"\n";
+        return;
+      }
+      if (page == world_.codePage) return;
+      world_.codePage = page;
+      world_.Reread([this](const Document& d) { Publish(d); });
     } else if (method == "textDocument/didClose") {
       std::string uri = params.at("textDocument").at("uri").get<std::string>();
       world_.Close(uri);

@@ -11,6 +11,7 @@ Document& World::Set(const std::string& uri, std::string_view text, int64_t vers
   Document& d = *slot;
   d.uri = uri;
   d.version = version;
+  d.text = std::string(text);
   std::vector<LostCharacter> lost;
   d.bytes = ToSourceBytes(text, codePage, &lost);
   d.index = LineIndex(d.bytes, codePage, encoding, std::move(lost));

@@ -22,6 +22,7 @@ using nlohmann::json;
 struct Document {
   std::string uri;
   int64_t version = 0;
+  std::string text;   // the editor's text, as the client sent it
   std::string bytes;  // the source's bytes in its code page
   LineIndex index;
   Analysis analysis;
@@ -52,6 +53,14 @@ class World {
   // Opens or replaces a document with the editor's text, and reads it.
   Document& Set(const std::string& uri, std::string_view text, int64_t version);
   void Close(const std::string& uri);
+  // Reads every open document again, after a change of the code page; calls `done` for each.
+  template <typename Done>
+  void Reread(Done done) {
+    for (auto& [uri, d] : documents_) {
+      std::string text = std::move(d->text);
+      done(Set(uri, text, d->version));
+    }
+  }
   // The open document of `params.textDocument.uri`; throws RequestError when none is open.
   Document& DocumentOf(const json& params);
   size_t size() const { return documents_.size(); }

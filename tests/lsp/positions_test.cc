@@ -86,5 +86,27 @@ TEST(Positions, TheDefaultCodePageIsTheServers) {
   EXPECT_EQ(r.diagnostics()[0]["message"], "Illegal command ATHER");
 }
 
+// A change of the setting reads the open documents again in the new code page; a setting the
+// server does not know leaves everything as it was.
+TEST(Positions, ASettingChangesTheCodePageOfOpenDocuments) {
+  auto configure = [](const json& settings) { return json{{"settings", settings}}; };
+  Replies r = Client()
+                  .initialize()
+                  .open("COMMANDS\r\n    \xC3\x86ther x\r\nEND_COMMANDS\r\n")
+                  .notify("workspace/didChangeConfiguration",
+                          configure({{"wdr", {{"codePage", "latin1"}}}}))
+                  .notify("workspace/didChangeConfiguration",
+                          configure({{"wdr", {{"codePage", "ebcdic"}}}}))
+                  .notify("workspace/didChangeConfiguration", configure({{"other", 1}}))
+                  .shutdownAndExit()
+                  .run();
+  std::vector<json> published = r.notifications("textDocument/publishDiagnostics");
+  ASSERT_EQ(published.size(), 2u);
+  EXPECT_EQ(published[0]["diagnostics"][0]["message"], "Illegal command \xC3\x86THER");
+  EXPECT_EQ(published[1]["diagnostics"][0]["message"], "Illegal command ATHER");
+  EXPECT_EQ(published[1]["version"], 1);
+  EXPECT_NE(r.log.find("codePage must be"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace wdc::test
