@@ -77,14 +77,32 @@ class Walker {
   void Run() {
     FirstPass();
     SecondPass();
-    std::stable_sort(a_.tokens.begin(), a_.tokens.end(),
-                     [](const Token& x, const Token& y) { return x.span.start < y.span.start; });
+    SortLineTokens();
+    // Each line's tokens are in order, and lines come in order; this holds unless a token
+    // was made for a line other than the current one.
+    if (!std::is_sorted(a_.tokens.begin(), a_.tokens.end(), TokenBefore)) {
+      std::stable_sort(a_.tokens.begin(), a_.tokens.end(), TokenBefore);
+    }
   }
 
  private:
   // --- reading lines ---
 
+  static bool TokenBefore(const Token& x, const Token& y) { return x.span.start < y.span.start; }
+  // A line's tail (its comment or ignored bytes) is made before its other tokens.
+  // A line has a handful of tokens: an insertion sort, stable and without allocation.
+  void SortLineTokens() {
+    std::vector<Token>& t = a_.tokens;
+    for (size_t i = lineTokens_ + 1; i < t.size(); ++i) {
+      for (size_t j = i; j > lineTokens_ && TokenBefore(t[j], t[j - 1]); --j) {
+        std::swap(t[j], t[j - 1]);
+      }
+    }
+    lineTokens_ = t.size();
+  }
+
   bool NextLine() {
+    SortLineTokens();
     int n = reader_.nextLine();
     const SourceReader::Spans& s = reader_.spans();
     lineStart_ = s.lineStart;
@@ -114,6 +132,7 @@ class Walker {
   }
 
   const uint8_t* bytes() { return platform_.files[kSourceName].data(); }
+  size_t lineTokens_ = 0;  // the first token of the current line
   uint64_t At(size_t lineOffset) const { return lineStart_ + lineOffset; }
   void Emit(uint64_t start, uint64_t end, TokenKind kind, bool declaration = false) {
     if (recording_ && end > start) a_.tokens.push_back({{start, end}, kind, declaration});

@@ -53,6 +53,12 @@ std::string ToSourceBytes(std::string_view text, CodePage page, std::vector<Lost
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
+    // Runs of ASCII are the same in every code page.
+    size_t ascii = i;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    out.append(text, i, ascii - i);
+    i = ascii;
+    if (i == text.size()) break;
     uint32_t length = 1;
     char32_t c = DecodeUtf8(text, i, &length);
     i += length;
