@@ -172,7 +172,8 @@ void WidthsBlock(std::string& out, int n, size_t budget) {
   size_t start = out.size();
   Line(out, "WIDTHS " + Name("W", n));
   RealWidths(out, n);
-  for (unsigned i = 0; out.size() - start < budget; ++i) Line(out, WidthsFiller(i + n));
+  for (unsigned i = 0; out.size() - start < budget; ++i)
+    Line(out, WidthsFiller(i + static_cast<unsigned>(n)));
   Line(out, "END_WIDTHS");
 }
 
@@ -181,7 +182,8 @@ void TranslatesBlock(std::string& out, int n, size_t budget) {
   size_t start = out.size();
   Line(out, "TRANSLATES " + Name("T", n));
   Translations(out);
-  for (unsigned i = 0; out.size() - start < budget; ++i) Line(out, TranslatesFiller(i + n));
+  for (unsigned i = 0; out.size() - start < budget; ++i)
+    Line(out, TranslatesFiller(i + static_cast<unsigned>(n)));
   Line(out, "END_TRANSLATES");
 }
 

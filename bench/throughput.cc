@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/console.h"
+#include "base/diagnostics.h"
+#include "base/status.h"
 #include "compile/block_compilers.h"
 #include "driver/run.h"
 #include "platform/memory_platform.h"
-#include "source/console.h"
-#include "source/diagnostics.h"
 #include "source/source_reader.h"
-#include "source/status.h"
 #include "sources.h"
 
 namespace {

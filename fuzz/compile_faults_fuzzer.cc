@@ -1,6 +1,7 @@
 // Runs the compiler on an arbitrary source while one platform fault strikes: an exhausted
-// heap, a failing read, a full disk, a failing seek, close or reopen. The first four bytes
-// choose the fault; the rest is the source PRN.WD.
+// heap, a failing read, a full disk, a failing seek, a failing commit of the driver, or a
+// failing rewind of the source. The first four bytes choose the fault; the rest is the
+// source PRN.WD.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -58,6 +59,9 @@ class Recording : public MemoryPlatform {
   }
   int seekToStart(wdc::FileHandle file) override { return note(MemoryPlatform::seekToStart(file)); }
   int close(wdc::FileHandle file) override { return note(MemoryPlatform::close(file)); }
+  int commitOutput(wdc::FileHandle file, const char* target) override {
+    return note(MemoryPlatform::commitOutput(file, target));
+  }
   void* allocate(size_t size) override {
     void* block = MemoryPlatform::allocate(size);
     if (block == nullptr) struck = true;
@@ -131,5 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     WDC_FUZZ_CHECK(output == p.files.end(), "a failed run left a driver");
   }
+  for (const auto& [name, bytes] : p.files) {
+    WDC_FUZZ_CHECK(name == "PRN.WD" || name == "PRN.WDR", "a run left a file behind");
+  }
+  WDC_FUZZ_CHECK(p.files.at("PRN.WD") == source, "a run changed its source");
   return 0;
 }

@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (bool escapes : {false, true}) {
     wdc::reader::DecompileResult result =
-        wdc::reader::Decompile(driver, "FUZZ.WDR", {.escapeControlBytes = escapes});
+        wdc::reader::Decompile(driver, "FUZZ.WDR",
+                               {.controls = escapes ? wdc::reader::ControlBytes::kEscaped
+                                                    : wdc::reader::ControlBytes::kLiteral});
     if (!result.ok) return 0;
     wdc::MemoryPlatform platform;
     platform.files["PRN.WD"] =

@@ -1,44 +1,16 @@
 // COMMANDS block: the 22 standard command slots and every font command, in one record.
 #include <cstring>
 
+#include "base/messages.h"
+#include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
-#include "source/messages.h"
-#include "source/status.h"
 #include "source/values.h"
 
 namespace wdc {
 namespace {
 
-constexpr const char* kCommandsWords[] = {"!",
-                                          "END_COMMANDS",
-                                          "FLAGS",
-                                          "USE_DYL",
-                                          "HP_PCL_COMPATIBLE",
-                                          "RESET",
-                                          "FORM_LENGTH",
-                                          "PREAMBLE",
-                                          "POSTAMBLE",
-                                          "UNDERLINE_ON",
-                                          "UNDERLINE_OFF",
-                                          "BOLD_ON",
-                                          "BOLD_OFF",
-                                          "ITALIC_ON",
-                                          "ITALIC_OFF",
-                                          "SUPERSCRIPT_ON",
-                                          "SUPERSCRIPT_OFF",
-                                          "SUBSCRIPT_ON",
-                                          "SUBSCRIPT_OFF",
-                                          "NEW_PAGE",
-                                          "CARRIAGE_RETURN",
-                                          "MOVE_DOWN",
-                                          "MOVE_RIGHT_PREFIX",
-                                          "MOVE_RIGHT",
-                                          "MOVE_RIGHT_SUFFIX",
-                                          "LANDSCAPE",
-                                          ""};
-constexpr int kFirstSlotKeyword = 5;
-constexpr int kLastSlotKeyword = 25;
+using namespace commands_keyword;
 
 // A standard command slot: the command's bytes in heap memory of exactly their length.
 struct Slot {
@@ -64,8 +36,6 @@ void ReleaseSlots(Platform& platform, Slot* slots) {
 }
 
 }  // namespace
-
-const KeywordTable kCommandsKeywords{kCommandsWords};
 
 void CompileCommandsBlock(Compilation& c) {
   SourceReader& r = c.reader;
@@ -110,7 +80,7 @@ void CompileCommandsBlock(Compilation& c) {
     fits = fits && AppendCommand(record, &used, e.bytes, e.length);
   });
   if (!fits) c.diagnostics.report(msg::kCommandsRecordTooLong);
-  c.writer.WriteRecord(used + format::kCommandsTrailerSize);
+  c.writeRecord(used + format::kCommandsTrailerSize);
 }
 
 }  // namespace wdc

@@ -1,12 +1,13 @@
 // The state of one compilation: reader, diagnostics, the three lists, the record writer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "base/diagnostics.h"
 #include "compile/symbol_tables.h"
 #include "output/record_writer.h"
 #include "platform/platform.h"
-#include "source/diagnostics.h"
 #include "source/source_reader.h"
 
 namespace wdc {
@@ -33,10 +34,19 @@ struct Compilation {
   HeaderFields header;
   uint16_t recordCounter = 1;
 
-  // The name under which the source is opened again for the second pass.
-  const char* sourceName = "";
   // Set when the heap cannot hold a command: the run stops at once.
   bool heapExhausted = false;
+
+  // A source with errors gives no driver: once one is reported, the writer only counts
+  // and checks the records that follow.
+  void discardAfterErrors() {
+    if (diagnostics.errorFlag()) writer.discard();
+  }
+  // Hands over the record a block compiler assembled in the writer's buffer.
+  void writeRecord(size_t length) {
+    discardAfterErrors();
+    writer.WriteRecord(length);
+  }
 };
 
 // Both passes over the open source; the outcome is the output file and the error flag.

@@ -1,39 +1,17 @@
 // MODEL block: the model's dimensions, flags and typeface list, in one model record.
 #include <cstring>
 
+#include "base/chars.h"
+#include "base/messages.h"
+#include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
 #include "compile/statement_loop.h"
-#include "source/chars.h"
-#include "source/messages.h"
-#include "source/status.h"
 
 namespace wdc {
 namespace {
 
-constexpr const char* kModelWords[] = {"!",
-                                       "END_MODEL",
-                                       "TYPEFACE",
-                                       "FLAGS",
-                                       "LANDSCAPE_AVAILABLE",
-                                       "MIN_X_IS_DOTS_PER_INCH",
-                                       "NAME",
-                                       "MIN_X",
-                                       "MIN_Y",
-                                       "SKIP_X",
-                                       "SKIP_Y",
-                                       ""};
-enum ModelKeyword {
-  kTypeface = 2,
-  kFlags,
-  kLandscapeAvailable,
-  kMinXIsDotsPerInch,
-  kName,
-  kMinX,
-  kMinY,
-  kSkipX,
-  kSkipY,
-};
+using namespace model_keyword;
 
 // Cuts the list at every comma and stores the record number of each piece.
 uint16_t ReadTypefaceList(Compilation& c, uint8_t* list) {
@@ -58,8 +36,6 @@ uint16_t ReadTypefaceList(Compilation& c, uint8_t* list) {
 }
 
 }  // namespace
-
-const KeywordTable kModelKeywords{kModelWords};
 
 void CompileModelBlock(Compilation& c) {
   SourceReader& r = c.reader;
@@ -87,7 +63,7 @@ void CompileModelBlock(Compilation& c) {
         break;  // the first pass took the name
       default:
         if (r.readDecimalArgument(&fields[index - kMinX]) != status::kOk) {
-          c.diagnostics.reportFormatted(msg::kIllegal, {kModelWords[index]});
+          c.diagnostics.reportFormatted(msg::kIllegal, {model_keyword::kWords[index]});
         }
         break;
     }
@@ -101,7 +77,7 @@ void CompileModelBlock(Compilation& c) {
   format::putU16(record + format::kModelSkipY, fields[3]);
   format::putU16(record + format::kModelFlags, flags);
   format::putU16(record + format::kModelTypefaceCount, typefaceCount);
-  c.writer.WriteRecord(format::kModelTypefaces + 2u * typefaceCount);
+  c.writeRecord(format::kModelTypefaces + 2u * typefaceCount);
 }
 
 }  // namespace wdc

@@ -1,17 +1,15 @@
 // The two passes over the source: numbering and naming the blocks, then compiling them.
 #include <cstring>
 
+#include "base/messages.h"
+#include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
-#include "source/messages.h"
-#include "source/status.h"
 
 namespace wdc {
 namespace {
 
-constexpr const char* kTopLevelWords[] = {"!",      "COMMANDS", "TYPEFACE", "TRANSLATES",
-                                          "WIDTHS", "MODEL",    ""};
-enum TopLevel { kComment = 0, kCommands = 1, kTypeface, kTranslates, kWidths, kModel };
+using namespace top_level_keyword;
 
 // Reads the block's lines up to its closing keyword, handing each other line to `onLine`.
 // Reports the missing closing line when the source ends first.
@@ -43,8 +41,6 @@ void ReadGlobalFlag(Compilation& c) {
 }
 
 }  // namespace
-
-const KeywordTable kTopLevelKeywords{kTopLevelWords};
 
 void FirstPass(Compilation& c) {
   SourceReader& r = c.reader;
@@ -85,17 +81,16 @@ void FirstPass(Compilation& c) {
     }
   }
 
-  r.close();
-  if (r.open(c.sourceName) != 0) {
+  if (r.rewind() != 0) {
     // The second pass then meets the end of the source at once.
     c.diagnostics.report(msg::kCannotReadInput);
   }
-  c.diagnostics.lineNumber = 0;
 }
 
 void CompileSource(Compilation& c) {
   SourceReader& r = c.reader;
   FirstPass(c);
+  c.discardAfterErrors();
   c.writer.StartRecordFile(c.header, c.models);
   while (!c.heapExhausted && r.nextLine() != status::kEndOfSource) {
     switch (r.splitStatement(kTopLevelKeywords)) {
@@ -122,6 +117,7 @@ void CompileSource(Compilation& c) {
     }
   }
   if (c.heapExhausted) return;
+  c.discardAfterErrors();
   c.writer.FinishRecordFile();
 }
 

@@ -1,10 +1,10 @@
 // One statement loop for the blocks made of keywords, with their common messages.
 #include "compile/statement_loop.h"
 
+#include "base/messages.h"
+#include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
-#include "source/messages.h"
-#include "source/status.h"
 
 namespace wdc {
 

@@ -3,8 +3,8 @@
 
 #include <initializer_list>
 
+#include "base/keyword_table.h"
 #include "compile/keyword_set.h"
-#include "source/keyword_table.h"
 
 namespace wdc {
 

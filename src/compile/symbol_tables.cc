@@ -2,35 +2,14 @@
 #include "compile/symbol_tables.h"
 
 #include <cstring>
-#include <new>
 
-#include "source/diagnostics.h"
-#include "source/messages.h"
-#include "source/status.h"
+#include "base/diagnostics.h"
+#include "base/messages.h"
+#include "base/status.h"
 #include "source/values.h"
 
 namespace wdc {
 namespace {
-
-// Takes a fresh end node from the heap; nullptr when the heap is exhausted.
-template <typename Node>
-Node* NewEndNode(Platform& platform) {
-  void* block = platform.allocate(sizeof(Node));
-  if (block == nullptr) return nullptr;
-  return new (block) Node{};
-}
-
-template <typename Node>
-void ReleaseNodes(Platform& platform, Node& first) {
-  Node* n = first.next;
-  while (n != nullptr) {
-    Node* next = n->next;
-    n->~Node();
-    platform.release(n);
-    n = next;
-  }
-  first.next = nullptr;
-}
 
 // Length of a name field's text: up to its first zero byte, at most the field width.
 size_t FieldLength(const char* field, size_t width) {
@@ -40,8 +19,6 @@ size_t FieldLength(const char* field, size_t width) {
 }
 
 }  // namespace
-
-SymbolTable::~SymbolTable() { ReleaseNodes(platform_, first_); }
 
 void SymbolTable::DefineSymbol(const char* name, uint16_t recordNumber) {
   size_t length = std::strlen(name);
@@ -53,19 +30,17 @@ void SymbolTable::DefineSymbol(const char* name, uint16_t recordNumber) {
     diagnostics_.reportFormatted(msg::kSymbolAlreadyDefined, {name});
     return;
   }
-  Node* fresh = NewEndNode<Node>(platform_);
-  if (fresh == nullptr) {
+  Entry& e = entries_.pending();
+  std::memset(e.name, 0, kNameLength);
+  std::memcpy(e.name, name, length);
+  e.recordNumber = recordNumber;
+  if (!entries_.append()) {
     diagnostics_.report(msg::kOutOfMemory);
     return;
   }
-  std::memset(end_->name, 0, kNameLength);
-  std::memcpy(end_->name, name, length);
-  end_->recordNumber = recordNumber;
-  Node*& bucket = buckets_[Bucket(name, length)];
-  end_->sameHash = bucket;
-  bucket = end_;
-  end_->next = fresh;
-  end_ = fresh;
+  const Entry*& bucket = buckets_[Bucket(name, length)];
+  e.sameHash = bucket;
+  bucket = &e;
 }
 
 size_t SymbolTable::Bucket(const char* name, size_t length) {
@@ -77,7 +52,7 @@ size_t SymbolTable::Bucket(const char* name, size_t length) {
 int32_t SymbolTable::LookupSymbol(const char* name) const {
   size_t length = std::strlen(name);
   if (length > kNameLength) return status::kNotFound;  // no stored name is that long
-  for (const Node* n = buckets_[Bucket(name, length)]; n != nullptr; n = n->sameHash) {
+  for (const Entry* n = buckets_[Bucket(name, length)]; n != nullptr; n = n->sameHash) {
     if (FieldLength(n->name, kNameLength) == length && std::memcmp(n->name, name, length) == 0) {
       return n->recordNumber;
     }
@@ -85,41 +60,32 @@ int32_t SymbolTable::LookupSymbol(const char* name) const {
   return status::kNotFound;
 }
 
-ModelList::~ModelList() { ReleaseNodes(platform_, first_); }
-
 void ModelList::AddModel(const char* name, uint16_t recordNumber) {
   size_t length = std::strlen(name);
   if (length > kNameLength) {
     diagnostics_.report(msg::kModelNameTooLong);
     return;
   }
-  if (count_ == kMaxModels) {
+  if (count() == kMaxModels) {
     diagnostics_.report(msg::kTooManyModelNames);
     return;
   }
-  Node* fresh = NewEndNode<Node>(platform_);
-  if (fresh == nullptr) {
-    diagnostics_.report(msg::kOutOfMemory);
-    return;
-  }
-  std::memset(end_->entry.name, 0, kNameLength);
-  std::memcpy(end_->entry.name, name, length);
-  end_->entry.recordNumber = recordNumber;
-  end_->next = fresh;
-  end_ = fresh;
-  ++count_;
+  Entry& e = pending();
+  std::memset(e.name, 0, kNameLength);
+  std::memcpy(e.name, name, length);
+  e.recordNumber = recordNumber;
+  if (!append()) diagnostics_.report(msg::kOutOfMemory);
 }
 
-FontCommandList::~FontCommandList() { ReleaseNodes(platform_, first_); }
-
 int32_t FontCommandList::find(const char* bytes, int length) const {
-  for (const Node* n = &first_; n->next != nullptr; n = n->next) {
-    if (n->entry.length == length &&
-        std::memcmp(n->entry.bytes, bytes, static_cast<size_t>(length)) == 0) {
-      return n->entry.index + kFirstCommandNumber;
+  int32_t found = status::kNotFound;
+  entries_.forEach([&](const Entry& e) {
+    if (found == status::kNotFound && e.length == length &&
+        std::memcmp(e.bytes, bytes, static_cast<size_t>(length)) == 0) {
+      found = e.index + kFirstCommandNumber;
     }
-  }
-  return status::kNotFound;
+  });
+  return found;
 }
 
 int32_t FontCommandList::LookupFontCommand(const char* text) const {
@@ -142,19 +108,18 @@ void FontCommandList::DefineFontCommand(const char* text) {
     diagnostics_.report(msg::kTooManyFontCommands);
     return;
   }
-  // The end node is filled first; it becomes an entry only when its successor exists.
-  Entry& e = end_->entry;
+  // The entry is filled first, so that its decoding reports a faulty escape even when the
+  // heap then has no room for it.
+  Entry& e = entries_.pending();
   std::memset(e.bytes, 0, kCommandLength);
   std::strncpy(e.bytes, text, kCommandLength - 1);
   e.length = static_cast<uint16_t>(decodeEscapes(e.bytes, diagnostics_));
-  Node* fresh = NewEndNode<Node>(platform_);
-  if (fresh == nullptr) {
+  e.index = nextIndex_;
+  if (!entries_.append()) {
     diagnostics_.report(msg::kOutOfMemory);
     return;
   }
-  e.index = nextIndex_++;
-  end_->next = fresh;
-  end_ = fresh;
+  ++nextIndex_;
 }
 
 }  // namespace wdc

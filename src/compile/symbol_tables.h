@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/entry_list.h"
+#include "base/limits.h"
+#include "output/record_format.h"
 #include "platform/platform.h"
 
 namespace wdc {
@@ -16,8 +19,7 @@ class SymbolTable {
   static constexpr size_t kNameLength = 32;
 
   SymbolTable(Platform& platform, Diagnostics& diagnostics)
-      : platform_(platform), diagnostics_(diagnostics) {}
-  ~SymbolTable();
+      : diagnostics_(diagnostics), entries_(platform) {}
   SymbolTable(const SymbolTable&) = delete;
   SymbolTable& operator=(const SymbolTable&) = delete;
 
@@ -26,59 +28,39 @@ class SymbolTable {
   int32_t LookupSymbol(const char* name) const;
 
  private:
-  struct Node {
+  struct Entry {
     uint16_t recordNumber;
     char name[kNameLength];
-    Node* next;
-    Node* sameHash;  // the next entry in the same bucket
+    const Entry* sameHash;  // the next entry in the same bucket
   };
   // Names are unique, so a lookup may search a bucket instead of the whole list: a source
   // with many thousands of blocks still compiles in linear time.
-  static constexpr size_t kBuckets = 1024;
+  static constexpr size_t kBuckets = limits::kSymbolBuckets;
   static size_t Bucket(const char* name, size_t length);
 
-  Platform& platform_;
   Diagnostics& diagnostics_;
-  Node first_{};
-  Node* end_ = &first_;
-  Node* buckets_[kBuckets] = {};
+  EntryList<Entry> entries_;
+  const Entry* buckets_[kBuckets] = {};
 };
 
-// Printer model names with the record numbers of their MODEL blocks, in definition order.
-class ModelList {
+// Printer model names with the record numbers of their MODEL blocks, in definition order:
+// the entries of the header record.
+class ModelList : public EntryList<format::ModelEntry> {
  public:
-  static constexpr size_t kNameLength = 24;
+  using Entry = format::ModelEntry;
+  static constexpr size_t kNameLength = format::kModelNameSize;
   // The header record has room for this many model entries.
   static constexpr size_t kMaxModels = 39;
+  static_assert(format::kHeaderFieldsSize + kMaxModels * format::kModelEntrySize <=
+                format::kRecordBufferSize);
 
   ModelList(Platform& platform, Diagnostics& diagnostics)
-      : platform_(platform), diagnostics_(diagnostics) {}
-  ~ModelList();
-  ModelList(const ModelList&) = delete;
-  ModelList& operator=(const ModelList&) = delete;
+      : EntryList(platform), diagnostics_(diagnostics) {}
 
   void AddModel(const char* name, uint16_t recordNumber);
 
-  struct Entry {
-    uint16_t recordNumber;
-    char name[kNameLength];  // zero-padded, no terminator when full
-  };
-  template <typename Visit>
-  void forEach(Visit visit) const {
-    for (const Node* n = &first_; n->next != nullptr; n = n->next) visit(n->entry);
-  }
-  size_t count() const { return count_; }
-
  private:
-  struct Node {
-    Entry entry;
-    Node* next;
-  };
-  Platform& platform_;
   Diagnostics& diagnostics_;
-  Node first_{};
-  Node* end_ = &first_;
-  size_t count_ = 0;
 };
 
 // Every distinct font command, numbered from 22 in the order of its first COMMAND line.
@@ -90,10 +72,7 @@ class FontCommandList {
   static constexpr size_t kCommandLength = 256;
 
   FontCommandList(Platform& platform, Diagnostics& diagnostics)
-      : platform_(platform), diagnostics_(diagnostics) {}
-  ~FontCommandList();
-  FontCommandList(const FontCommandList&) = delete;
-  FontCommandList& operator=(const FontCommandList&) = delete;
+      : diagnostics_(diagnostics), entries_(platform) {}
 
   void DefineFontCommand(const char* text);
   // The command number (22 and up) of the command `text` decodes to, or -1.
@@ -106,21 +85,15 @@ class FontCommandList {
   };
   template <typename Visit>
   void forEach(Visit visit) const {
-    for (const Node* n = &first_; n->next != nullptr; n = n->next) visit(n->entry);
+    entries_.forEach(visit);
   }
   int count() const { return nextIndex_; }
 
  private:
-  struct Node {
-    Entry entry;
-    Node* next;
-  };
   int32_t find(const char* bytes, int length) const;
 
-  Platform& platform_;
   Diagnostics& diagnostics_;
-  Node first_{};
-  Node* end_ = &first_;
+  EntryList<Entry> entries_;
   uint16_t nextIndex_ = 0;
   bool called_ = false;
 };

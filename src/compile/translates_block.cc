@@ -1,17 +1,15 @@
 // TRANSLATES block: translation pairs of a code and a byte or a string, in one record.
 #include <cstring>
 
+#include "base/chars.h"
+#include "base/messages.h"
+#include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
-#include "source/chars.h"
-#include "source/messages.h"
-#include "source/status.h"
 #include "source/values.h"
 
 namespace wdc {
 namespace {
-
-constexpr const char* kTranslatesWords[] = {"!", "END_TRANSLATES", ""};
 
 struct TranslateTable {
   uint8_t* record;
@@ -69,8 +67,6 @@ bool ReadTranslatePairs(Compilation& c, TranslateTable& t) {
 
 }  // namespace
 
-const KeywordTable kTranslatesKeywords{kTranslatesWords};
-
 void CompileTranslatesBlock(Compilation& c) {
   SourceReader& r = c.reader;
   TranslateTable t{c.writer.buffer()};
@@ -79,7 +75,7 @@ void CompileTranslatesBlock(Compilation& c) {
     if (!ReadTranslatePairs(c, t)) break;
   }
   format::putU16(t.record, t.count);
-  c.writer.WriteRecord(t.next);
+  c.writeRecord(t.next);
 }
 
 }  // namespace wdc

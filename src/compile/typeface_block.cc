@@ -1,123 +1,18 @@
 // TYPEFACE block with its FONT runs: one typeface record holding a font entry per FONT block.
 #include <cstring>
 
+#include "base/messages.h"
+#include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
 #include "compile/statement_loop.h"
-#include "source/messages.h"
-#include "source/status.h"
 
 namespace wdc {
 namespace {
 
 using namespace format;
-
-constexpr const char* kTypefaceWords[] = {
-    "!",    "END_TYPEFACE", "FLAGS",     "PROPORTIONAL", "SCALED", "SERIF", "MULTIPLE_WIDTH_TABLES",
-    "NAME", "TYPE",         "TRANSLATE", "FONT",         ""};
-enum TypefaceKeyword {
-  kTfFlags = 2,
-  kTfProportional,
-  kTfScaled,
-  kTfSerif,
-  kTfMultipleWidthTables,
-  kTfName,
-  kTfType,
-  kTfTranslate,
-  kTfFont,
-};
-
-constexpr const char* kFontWords[] = {
-    "!",     "END_FONT",   "HEIGHT",       "HEIGHT_MAX",        "HEIGHT_DELTA", "WIDTH_SCALE",
-    "WIDTH", "WIDTH_BOLD", "WIDTH_ITALIC", "WIDTH_BOLD_ITALIC", "COMMAND",      "FONT",
-    ""};
-enum FontKeyword {
-  kFHeight = 2,
-  kFHeightMax,
-  kFHeightDelta,
-  kFWidthScale,
-  kFWidth,
-  kFWidthBold,
-  kFWidthItalic,
-  kFWidthBoldItalic,
-  kFCommand,
-  kFFont,
-};
-
-// Typeface class names; a name's position is its class.
-constexpr const char* kClassWords[] = {"COURIER",
-                                       "PICA",
-                                       "ELITE",
-                                       "PRESTIGE",
-                                       "LETTER_GOTHIC",
-                                       "GOTHIC",
-                                       "CUBIC",
-                                       "LINEPRINTER",
-                                       "HELVETICA",
-                                       "AVANT_GARDE",
-                                       "SPARTAN",
-                                       "METRO",
-                                       "PRESENTATION",
-                                       "APL",
-                                       "OCR_A",
-                                       "OCR_B",
-                                       "STANDARD_ROMAN",
-                                       "EMPEROR",
-                                       "MADELEINE",
-                                       "ZAPF_HUMANIST",
-                                       "CLASSIC",
-                                       "OPTIONAL_SA",
-                                       "OPTIONAL_SB",
-                                       "OPTIONAL_SC",
-                                       "TIMES_ROMAN",
-                                       "CENTURY",
-                                       "PALATINO",
-                                       "SOUVENIR",
-                                       "GARAMOND",
-                                       "CALEDONIA",
-                                       "BODONI",
-                                       "UNIVERSITY",
-                                       "SCRIPT",
-                                       "SCRIPT_PS",
-                                       "OPTIONAL_SCA",
-                                       "OPTIONAL_SCB",
-                                       "COMMERCIAL_SCRIPT",
-                                       "PARK_AVENUE",
-                                       "CORONET",
-                                       "OPTIONAL_SCC",
-                                       "GREEK",
-                                       "KANA",
-                                       "HEBREW",
-                                       "OPTIONAL_A",
-                                       "RUSSIAN",
-                                       "OPTIONAL_B",
-                                       "OPTIONAL_C",
-                                       "OPTIONAL_D",
-                                       "NARRATOR",
-                                       "EMPHASIS",
-                                       "ZAPF_CHANCERY",
-                                       "OPTIONAL_DA",
-                                       "OLD_ENGLISH",
-                                       "OPTIONAL_DB",
-                                       "OPTIONAL_DC",
-                                       "COOPER_BLACK",
-                                       "SYMBOL",
-                                       "LINE_DRAW",
-                                       "MATH_7",
-                                       "MATH_8",
-                                       "DINGBATS",
-                                       "EAN",
-                                       "PC_LINE",
-                                       "OPTIONAL_SYA",
-                                       ""};
-
-}  // namespace
-
-const KeywordTable kTypefaceKeywords{kTypefaceWords};
-const KeywordTable kFontKeywords{kFontWords};
-const KeywordTable kTypefaceClassList{kClassWords};
-
-namespace {
+using namespace typeface_keyword;
+using namespace font_keyword;
 
 // A font entry as nine words, written into the record when its block ends.
 struct FontEntry {
@@ -151,7 +46,7 @@ void ReadWidth(Compilation& c, FontEntry& entry, int keyword, bool proportional)
   } else {
     int32_t record = c.symbols.LookupSymbol(r.argument());
     if (record == status::kNotFound) {
-      c.diagnostics.reportFormatted(msg::kIllegal, {kFontWords[keyword]});
+      c.diagnostics.reportFormatted(msg::kIllegal, {font_keyword::kWords[keyword]});
     } else {
       field = static_cast<uint16_t>(record);
       if (entry.word[kFontWidthScale] == 0) entry.word[kFontWidthScale] = 1;
@@ -179,7 +74,7 @@ bool CompileFontBlock(Compilation& c, FontEntry& entry, uint16_t* sizeCount, boo
       case kFHeightDelta:
       case kFWidthScale:
         if (r.readDecimalArgument(&entry.word[index - kFHeight]) != status::kOk) {
-          c.diagnostics.reportFormatted(msg::kIllegal, {kFontWords[index]});
+          c.diagnostics.reportFormatted(msg::kIllegal, {font_keyword::kWords[index]});
         }
         break;
       case kFCommand:
@@ -298,7 +193,7 @@ void CompileTypefaceBlock(Compilation& c) {
   putU16(record + kTypefaceFlags, flags);
   putU16(record + kTypefaceTranslate, translate);
   putU16(record + kTypefaceSizeCount, sizeCount);
-  c.writer.WriteRecord(kTypefaceFontEntries + kFontEntrySize * entries);
+  c.writeRecord(kTypefaceFontEntries + kFontEntrySize * entries);
 }
 
 }  // namespace wdc

@@ -1,15 +1,13 @@
 // WIDTHS block: 256 character widths, checked and delta-coded into one width table record.
+#include "base/chars.h"
+#include "base/messages.h"
+#include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
-#include "source/chars.h"
-#include "source/messages.h"
-#include "source/status.h"
 #include "source/values.h"
 
 namespace wdc {
 namespace {
-
-constexpr const char* kWidthsWords[] = {"!", "END_WIDTHS", ""};
 
 // Reads the pairs of the current line; false when a pair without colon ends the block.
 bool ReadWidthPairs(Compilation& c, uint8_t* widths) {
@@ -39,8 +37,6 @@ bool ReadWidthPairs(Compilation& c, uint8_t* widths) {
 
 }  // namespace
 
-const KeywordTable kWidthsKeywords{kWidthsWords};
-
 void CompileWidthsBlock(Compilation& c) {
   SourceReader& r = c.reader;
   uint8_t* widths = c.writer.buffer();
@@ -66,7 +62,7 @@ void CompileWidthsBlock(Compilation& c) {
   for (size_t n = format::kWidthTableSize - 1; n >= 1; --n) {
     widths[n] = static_cast<uint8_t>(widths[n] - widths[n - 1]);
   }
-  c.writer.WriteRecord(format::kWidthTableSize);
+  c.writeRecord(format::kWidthTableSize);
 }
 
 }  // namespace wdc

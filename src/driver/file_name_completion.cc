@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "source/chars.h"
+#include "base/chars.h"
 
 namespace wdc {
 namespace {
@@ -39,7 +39,9 @@ struct Components {
 int SkipNode(std::string_view* name) {
   if (name->size() >= 5 && (*name)[3] == ':' && (*name)[4] == ':') {
     char machine[3];
-    for (int i = 0; i < 3; ++i) machine[i] = static_cast<char>(foldByte((*name)[i]));
+    for (size_t i = 0; i < 3; ++i) {
+      machine[i] = static_cast<char>(foldByte(static_cast<unsigned char>((*name)[i])));
+    }
     if (std::memcmp(machine, "LOC", 3) != 0) return kCompletionBadNode;
     name->remove_prefix(5);
   }

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "source/chars.h"
-#include "source/status.h"
+#include "base/chars.h"
+#include "base/status.h"
 
 namespace wdc {
 namespace {

@@ -4,13 +4,13 @@
 
 #include <cstring>
 
+#include "base/chars.h"
+#include "base/console.h"
+#include "base/diagnostics.h"
+#include "base/messages.h"
 #include "compile/compilation.h"
 #include "driver/file_name_completion.h"
 #include "driver/flags.h"
-#include "source/chars.h"
-#include "source/console.h"
-#include "source/diagnostics.h"
-#include "source/messages.h"
 
 namespace wdc {
 namespace {
@@ -75,20 +75,30 @@ bool CompleteOutputName(Platform& platform, const FlagValue& value, char* output
                           kNameCapacity) == 0;
 }
 
+// True when the name has no base name before its extension, as "SUB\.WDR": no file of
+// that name can be created on the original host.
+bool HasNoBaseName(const char* name) {
+  const char* base = name;
+  for (const char* p = name; *p != 0; ++p) {
+    if (*p == '\\' || *p == '/' || *p == ':') base = p + 1;
+  }
+  const char* extension = std::strrchr(base, '.');
+  return *base == 0 || extension == base;
+}
+
 int Compile(Platform& platform, Console& console, const char* sourceName, const char* outputName) {
   Diagnostics diagnostics(console);
-  diagnostics.sourceName = sourceName;
   Compilation c(platform, diagnostics);
-  c.sourceName = sourceName;
 
   diagnostics.clearErrorFlag();
   if (c.reader.open(sourceName) != 0) {
     console.printLine(msg::kCannotFindInput);
     return kExitBadInput;
   }
-  diagnostics.lineNumber = 0;
+  // The driver is written beside its target and put in place only when it is complete.
   FileHandle output = kNoFile;
-  if (platform.createForWriting(outputName, &output) != 0) {
+  if (HasNoBaseName(outputName) ||
+      platform.createOutput(outputName, c.reader.file(), &output) != 0) {
     console.printLine(msg::kCannotCreateOutput);
     c.reader.close();
     return kExitBadInput;
@@ -98,16 +108,22 @@ int Compile(Platform& platform, Console& console, const char* sourceName, const 
   c.reader.close();
 
   if (c.heapExhausted) {
-    // The fatal stop: a half-written driver would be corrupt, so it goes too.
-    platform.close(output);
+    // The fatal stop: no driver of that name remains, as after errors.
+    platform.discardOutput(output);
     platform.remove(outputName);
     console.writeText("\r\n");
     console.writeText(msg::kUnrecoverable);
     console.writeText(msg::kHeapErrorCode);
     return kExitHelpOrFatal;
   }
-  if (platform.close(output) != 0) c.writer.reportWriteFailure();
-  if (diagnostics.errorFlag()) platform.remove(outputName);
+  if (!diagnostics.errorFlag()) {
+    if (platform.commitOutput(output, outputName) == 0) return kExitCompiled;
+    c.writer.reportWriteFailure();
+  } else {
+    platform.discardOutput(output);
+  }
+  // After errors no driver of that name remains, an older one included.
+  platform.remove(outputName);
   return kExitCompiled;
 }
 

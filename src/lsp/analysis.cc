@@ -5,15 +5,15 @@
 #include <bitset>
 #include <cstring>
 
+#include "base/chars.h"
+#include "base/console.h"
+#include "base/diagnostics.h"
+#include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/keyword_set.h"
 #include "compile/symbol_tables.h"
 #include "platform/memory_platform.h"
-#include "source/chars.h"
-#include "source/console.h"
-#include "source/diagnostics.h"
 #include "source/source_reader.h"
-#include "source/status.h"
 #include "source/values.h"
 
 namespace wdc::lsp {

@@ -1,9 +1,9 @@
 // textDocument/completion: the keywords of the current block, and block names where one is due.
 #include <algorithm>
 
+#include "base/chars.h"
 #include "compile/block_compilers.h"
 #include "lsp/handlers.h"
-#include "source/chars.h"
 
 namespace wdc::lsp {
 namespace {

@@ -1,6 +1,6 @@
 // textDocument/prepareRename and rename: a block's name at its definition and every use.
+#include "base/chars.h"
 #include "lsp/handlers.h"
-#include "source/chars.h"
 
 namespace wdc::lsp {
 namespace {

@@ -57,19 +57,6 @@ bool NestsDeeperThan(std::string_view text, int limit) {
   return false;
 }
 
-bool ParseCodePage(const std::string& name, CodePage* page) {
-  if (name == "850" || name == "cp850" || name == "ibm850") {
-    *page = CodePage::k850;
-  } else if (name == "latin1" || name == "iso-8859-1") {
-    *page = CodePage::kLatin1;
-  } else if (name == "utf-8" || name == "utf8") {
-    *page = CodePage::kUtf8;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 class Server {
  public:
   Server(std::ostream& out, std::ostream& log, const ServerOptions& options)
@@ -190,7 +177,7 @@ class Server {
       if (!wdr.is_object() || !wdr.contains("codePage")) return;
       CodePage page = world_.codePage;
       if (!wdr["codePage"].is_string() ||
-          !ParseCodePage(wdr["codePage"].get<std::string>(), &page)) {
+          !ParseCodePage(wdr["codePage"].get_ref<const std::string&>(), &page)) {
         log_ << "wdr lsp: didChangeConfiguration: codePage must be \"850\", \"latin1\" or "
                 "\"utf-8\"\n";
         return;
@@ -242,7 +229,7 @@ class Server {
       const json& o = params["initializationOptions"];
       if (o.contains("codePage")) {
         if (!o["codePage"].is_string() ||
-            !ParseCodePage(o["codePage"].get<std::string>(), &world_.codePage)) {
+            !ParseCodePage(o["codePage"].get_ref<const std::string&>(), &world_.codePage)) {
           throw RequestError{error::kInvalidParams,
                              "codePage must be \"850\", \"latin1\" or \"utf-8\""};
         }
@@ -276,6 +263,19 @@ class Server {
 };
 
 }  // namespace
+
+bool ParseCodePage(std::string_view name, CodePage* page) {
+  if (name == "850" || name == "cp850" || name == "ibm850") {
+    *page = CodePage::k850;
+  } else if (name == "latin1" || name == "iso-8859-1") {
+    *page = CodePage::kLatin1;
+  } else if (name == "utf-8" || name == "utf8") {
+    *page = CodePage::kUtf8;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 int RunLanguageServer(std::istream& in, std::ostream& out, std::ostream& log,
                       const ServerOptions& options) {

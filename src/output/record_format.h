@@ -13,6 +13,10 @@ inline constexpr size_t kPrefixSize = 4;
 inline constexpr size_t kRecordBufferSize = 1024;
 inline constexpr size_t kMaxRecords = 100;
 inline constexpr uint32_t kMaxFileOffset = 0xFFFF;
+inline constexpr size_t kMaxTableEntries = kMaxRecords + 1;
+inline constexpr size_t kMaxTableSize = 2 * kMaxTableEntries;
+// No driver is longer: the table starts at a 16-bit offset and holds at most 101 entries.
+inline constexpr size_t kMaxDriverFileSize = kMaxFileOffset + kMaxTableSize;
 
 // Header record (record 1).
 inline constexpr char kMagic[6] = {'W', 'D', 'R', '0', '5', 0};
@@ -22,12 +26,23 @@ inline constexpr size_t kHeaderModelCountOffset = 8;
 inline constexpr size_t kHeaderFieldsSize = 10;
 inline constexpr size_t kModelEntrySize = 26;
 inline constexpr size_t kModelNameSize = 24;
+// One model entry of the header: the record number of its MODEL block, then the name,
+// zero-padded, without a terminator when it fills the field.
+struct ModelEntry {
+  uint16_t recordNumber;
+  char name[kModelNameSize];
+};
 inline constexpr uint16_t kGlobalUseDyl = 0x0001;
 inline constexpr uint16_t kGlobalHpPclCompatible = 0x0002;
+inline constexpr size_t kMaxModelEntries =
+    (kRecordBufferSize - kHeaderFieldsSize) / kModelEntrySize;
 
 // Commands record: a count byte, then length-prefixed commands, then two zero bytes.
 inline constexpr int kStandardCommandSlots = 22;
 inline constexpr size_t kCommandsTrailerSize = 2;
+// The last standard slot has no keyword and stays empty; font commands follow it.
+inline constexpr int kUnusedCommandSlot = kStandardCommandSlots - 1;
+inline constexpr int kFirstFontCommand = kStandardCommandSlots;
 
 // Model record.
 inline constexpr size_t kModelMinX = 0;
@@ -43,12 +58,14 @@ inline constexpr uint16_t kTypefaceNotFound = 0xFFFF;
 
 // Typeface record and its font entries.
 inline constexpr size_t kTypefaceNameSize = 20;
+inline constexpr int kTypefaceClassCount = 64;
 inline constexpr size_t kTypefaceClass = 20;
 inline constexpr size_t kTypefaceFlags = 22;
 inline constexpr size_t kTypefaceTranslate = 24;
 inline constexpr size_t kTypefaceSizeCount = 26;
 inline constexpr size_t kTypefaceFontEntries = 28;
-inline constexpr size_t kFontEntrySize = 18;
+inline constexpr size_t kFontEntryWords = 9;
+inline constexpr size_t kFontEntrySize = 2 * kFontEntryWords;
 inline constexpr size_t kMaxFontEntries =
     (kRecordBufferSize - kTypefaceFontEntries) / kFontEntrySize;
 inline constexpr uint16_t kTypefaceProportional = 0x0001;

@@ -3,9 +3,8 @@
 
 #include <cstring>
 
-#include "compile/symbol_tables.h"
-#include "source/diagnostics.h"
-#include "source/messages.h"
+#include "base/diagnostics.h"
+#include "base/messages.h"
 
 namespace wdc {
 
@@ -14,6 +13,7 @@ using namespace format;
 void RecordWriter::reportWriteFailure() {
   if (writeFailed_) return;
   writeFailed_ = true;
+  discard();
   diagnostics_.report(msg::kCannotWriteOutput);
 }
 
@@ -22,14 +22,15 @@ void RecordWriter::writeBytes(const uint8_t* bytes, size_t count) {
   if (platform_.write(file_, bytes, count) != 0) reportWriteFailure();
 }
 
-void RecordWriter::StartRecordFile(const HeaderFields& header, const ModelList& models) {
+void RecordWriter::StartRecordFile(const HeaderFields& header,
+                                   const EntryList<ModelEntry>& models) {
   std::memset(buffer_, 0, sizeof(buffer_));
   writeBytes(buffer_, kPrefixSize);  // the prefix placeholder, filled in at the end
   runningOffset_ = kPrefixSize;
   recordCount_ = 0;
 
   uint16_t modelCount = 0;
-  models.forEach([&](const ModelList::Entry& e) {
+  models.forEach([&](const ModelEntry& e) {
     uint8_t* entry = buffer_ + kHeaderFieldsSize + kModelEntrySize * modelCount;
     if (entry + kModelEntrySize > buffer_ + sizeof(buffer_)) return;
     putU16(entry, e.recordNumber);
@@ -48,17 +49,21 @@ void RecordWriter::WriteRecord(size_t length) {
     // Offsets are 16-bit: a driver that would pass them cannot be written.
     tooLarge_ = true;
     diagnostics_.report(msg::kDriverTooLarge);
+    discard();
   }
-  if (!diagnostics_.errorFlag()) writeBytes(buffer_, length);
+  if (!discarded_) writeBytes(buffer_, length);
   if (recordCount_ < kMaxRecords) table_[recordCount_] = static_cast<uint16_t>(runningOffset_);
   runningOffset_ += static_cast<uint32_t>(length);
   ++recordCount_;
-  if (recordCount_ > kMaxRecords) diagnostics_.report(msg::kTooManyRecords);
+  if (recordCount_ > kMaxRecords) {
+    diagnostics_.report(msg::kTooManyRecords);
+    discard();
+  }
   std::memset(buffer_, 0, sizeof(buffer_));
 }
 
 void RecordWriter::FinishRecordFile() {
-  if (diagnostics_.errorFlag() || recordCount_ > kMaxRecords) return;
+  if (discarded_ || recordCount_ > kMaxRecords) return;
   table_[recordCount_] = static_cast<uint16_t>(runningOffset_);
   size_t entries = recordCount_ + 1;
   uint8_t bytes[2 * (kMaxRecords + 1)];

@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/entry_list.h"
 #include "output/record_format.h"
 #include "platform/platform.h"
 
 namespace wdc {
 
 class Diagnostics;
-class ModelList;
 
 struct HeaderFields {
   char magic[format::kMagicSize] = {};
@@ -24,7 +24,7 @@ class RecordWriter {
 
   void setOutput(FileHandle file) { file_ = file; }
 
-  void StartRecordFile(const HeaderFields& header, const ModelList& models);
+  void StartRecordFile(const HeaderFields& header, const EntryList<format::ModelEntry>& models);
   // Hands over the first `length` bytes of the record buffer as the next record.
   void WriteRecord(size_t length);
   void FinishRecordFile();
@@ -35,6 +35,9 @@ class RecordWriter {
 
   // Reports a failed write of the output once; later failures add no message.
   void reportWriteFailure();
+  // From now on records are counted and checked but no longer written, and the file is
+  // left unfinished: its owner deletes it. The prefix placeholder is written regardless.
+  void discard() { discarded_ = true; }
 
  private:
   void writeBytes(const uint8_t* bytes, size_t count);
@@ -48,6 +51,7 @@ class RecordWriter {
   uint16_t table_[format::kMaxRecords + 1] = {};
   bool writeFailed_ = false;
   bool tooLarge_ = false;
+  bool discarded_ = false;
 };
 
 }  // namespace wdc

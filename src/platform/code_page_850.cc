@@ -30,7 +30,7 @@ char32_t CodePage850ToUnicode(unsigned char byte) {
 
 int UnicodeToCodePage850(char32_t code) {
   if (code < 0x80) return static_cast<int>(code);
-  for (size_t i = 0; i < kUpperHalf.size(); ++i) {
+  for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
     if (kUpperHalf[i] == code) return static_cast<int>(0x80 + i);
   }
   return -1;

@@ -7,14 +7,18 @@
 #include <string_view>
 #include <vector>
 
-#include "source/chars.h"
+#include "base/chars.h"
+#include "platform/host_names.h"
 
 namespace wdc {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool SameFolded(std::string_view entry, std::string_view component) {
+// True when a directory entry (in the host's UTF-8) is the folded name component (in code
+// page 850).
+bool SameFolded(std::string_view hostEntry, std::string_view component) {
+  std::string entry = Utf8ToCodePage850(hostEntry);
   if (entry.size() != component.size()) return false;
   for (size_t i = 0; i < entry.size(); ++i) {
     if (foldByte(static_cast<unsigned char>(entry[i])) !=
@@ -32,9 +36,9 @@ bool Exists(const std::string& path) {
 
 // The entry of `directory` that `component` names, or false when there is none.
 bool FindEntry(const std::string& directory, std::string_view component, std::string* found) {
-  std::string exact = directory + std::string(component);
-  if (Exists(exact)) {
-    *found = std::string(component);
+  std::string spelt = CodePage850ToUtf8(component);
+  if (Exists(directory + spelt)) {
+    *found = std::move(spelt);
     return true;
   }
   DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
@@ -82,7 +86,7 @@ bool ResolveHostPath(const char* name, PathUse use, char currentDrive, std::stri
       entry = std::string(component);
     } else if (!FindEntry(resolved, component, &entry)) {
       if (!(last && use == PathUse::kCreate)) return false;
-      entry = std::string(component);
+      entry = CodePage850ToUtf8(component);
     }
     resolved += entry;
     if (!last) resolved += '/';

@@ -2,19 +2,70 @@
 #include "platform/host_platform.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/host_names.h"
 #include "platform/host_paths.h"
 
 namespace wdc {
 namespace {
 
 constexpr int kFailed = -1;
+
+// The new output while it is written, so that a signal that ends the run removes it. The
+// handler may only use what is safe in a signal handler: a fixed buffer and unlink.
+char pendingOutput[4096];
+volatile sig_atomic_t pendingOutputSet = 0;
+
+void RemovePendingOutput(int signal) {
+  if (pendingOutputSet != 0) ::unlink(pendingOutput);
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+void InstallSignalCleanup() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction action;
+    if (::sigaction(signal, nullptr, &action) != 0) continue;
+    // A signal the caller chose to ignore stays ignored.
+    if (action.sa_handler == SIG_IGN) continue;
+    std::memset(&action, 0, sizeof(action));
+    action.sa_handler = RemovePendingOutput;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+  }
+}
+
+bool SetPendingOutput(const std::string& path) {
+  if (path.size() >= sizeof(pendingOutput)) return false;
+  pendingOutputSet = 0;
+  std::memcpy(pendingOutput, path.c_str(), path.size() + 1);
+  pendingOutputSet = 1;
+  return true;
+}
+
+// The folder of a host path, with its separator: "" for a name in the current directory.
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
 
 }  // namespace
 
@@ -45,13 +96,90 @@ int HostPlatform::openForReading(const char* name, FileHandle* file) {
   return 0;
 }
 
-int HostPlatform::createForWriting(const char* name, FileHandle* file) {
+int HostPlatform::createOutput(const char* target, FileHandle source, FileHandle* file) {
+  if (outputFile_ != kNoFile) return kFailed;
   std::string path;
-  if (!ResolveHostPath(name, PathUse::kCreate, currentDrive(), &path)) return kFailed;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (!ResolveHostPath(target, PathUse::kCreate, currentDrive(), &path)) return kFailed;
+
+  // What the target is now: it must be a file that may be replaced, or a link, or nothing.
+  mode_t mode = 0666;
+  struct stat name;
+  if (::lstat(path.c_str(), &name) == 0) {
+    if (!S_ISREG(name.st_mode) && !S_ISLNK(name.st_mode)) return kFailed;
+    if (S_ISREG(name.st_mode)) mode = name.st_mode & 07777;
+    struct stat linked;
+    if (::stat(path.c_str(), &linked) == 0) {
+      if (S_ISDIR(linked.st_mode) || ::access(path.c_str(), W_OK) != 0) return kFailed;
+      struct stat read;
+      if (source != kNoFile && ::fstat(source, &read) == 0 && read.st_dev == linked.st_dev &&
+          read.st_ino == linked.st_ino) {
+        return kFailed;  // the source itself, under another name or through a link
+      }
+    }
+  } else {
+    // A new file gets the permissions that creating it by name would give.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode &= ~mask;
+  }
+
+  // A hidden name beside the target, unique to this run.
+  std::string slot = path;
+  size_t slash = slot.rfind('/');
+  slot.insert(slash == std::string::npos ? 0 : slash + 1, ".");
+  slot += ".XXXXXX";
+  InstallSignalCleanup();
+  int fd = ::mkostemp(slot.data(), O_CLOEXEC);
   if (fd < 0) return kFailed;
+  if (!SetPendingOutput(slot) || ::fchmod(fd, mode) != 0) {
+    ::close(fd);
+    ::unlink(slot.c_str());
+    pendingOutputSet = 0;
+    return kFailed;
+  }
+  outputFile_ = fd;
+  outputPath_ = path;
   *file = fd;
   return 0;
+}
+
+void HostPlatform::forgetOutput() {
+  if (writeFile_ == outputFile_) {
+    writeFile_ = kNoFile;
+    writeFill_ = 0;
+  }
+  ::unlink(pendingOutput);
+  pendingOutputSet = 0;
+  outputFile_ = kNoFile;
+  outputPath_.clear();
+}
+
+int HostPlatform::commitOutput(FileHandle file, const char* target) {
+  (void)target;  // the path was resolved when the output was created
+  if (file != outputFile_ || file == kNoFile) return kFailed;
+  bool written = writeFile_ != file || flushWrites() == 0;
+  if (writeFile_ == file) writeFile_ = kNoFile;
+  // On the disk before it takes the target's place, so that a crash leaves either driver
+  // whole.
+  written = written && ::fsync(file) == 0;
+  written = ::close(file) == 0 && written;
+  if (!written || ::rename(pendingOutput, outputPath_.c_str()) != 0) {
+    outputFile_ = kNoFile;
+    forgetOutput();
+    return kFailed;
+  }
+  pendingOutputSet = 0;
+  SyncFolder(FolderOf(outputPath_));
+  outputFile_ = kNoFile;
+  outputPath_.clear();
+  return 0;
+}
+
+int HostPlatform::discardOutput(FileHandle file) {
+  if (file != outputFile_ || file == kNoFile) return kFailed;
+  int closed = ::close(file);
+  forgetOutput();
+  return closed == 0 ? 0 : kFailed;
 }
 
 int HostPlatform::read(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) {
@@ -153,7 +281,7 @@ std::string JoinArguments(int argc, const char* const* argv) {
   std::string tail;
   for (int i = 0; i < argc; ++i) {
     if (i > 0) tail += ' ';
-    tail += argv[i];
+    tail += Utf8ToCodePage850(argv[i]);
   }
   return tail;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/limits.h"
 #include "platform/platform.h"
 
 namespace wdc {
@@ -11,7 +12,9 @@ class HostPlatform : public Platform {
  public:
   void writeConsole(const char* bytes, size_t count) override;
   int openForReading(const char* name, FileHandle* file) override;
-  int createForWriting(const char* name, FileHandle* file) override;
+  int createOutput(const char* target, FileHandle source, FileHandle* file) override;
+  int commitOutput(FileHandle file, const char* target) override;
+  int discardOutput(FileHandle file) override;
   int read(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) override;
   int write(FileHandle file, const uint8_t* bytes, size_t count) override;
   int seekToStart(FileHandle file) override;
@@ -27,16 +30,23 @@ class HostPlatform : public Platform {
   FileHandle readAheadFile_ = kNoFile;
   size_t readAheadPos_ = 0;
   size_t readAheadFill_ = 0;
-  uint8_t readAhead_[1 << 16];
+  uint8_t readAhead_[limits::kHostReadAheadSize];
+
+  // The output being written and the place it goes to when complete.
+  FileHandle outputFile_ = kNoFile;
+  std::string outputPath_;
+  void forgetOutput();
 
   // Write-behind for the file being written, so that a driver goes out in one piece.
   int flushWrites();
   FileHandle writeFile_ = kNoFile;
   size_t writeFill_ = 0;
-  uint8_t writeBehind_[1 << 16];
+  uint8_t writeBehind_[limits::kHostWriteBehindSize];
 };
 
-// The command tail of a host process: its arguments joined with single blanks.
+// The command tail of a host process: its arguments joined with single blanks, each taken
+// from the host's UTF-8 into code page 850 where it is valid UTF-8 that the code page can
+// spell, and left as it is otherwise.
 std::string JoinArguments(int argc, const char* const* argv);
 
 }  // namespace wdc

@@ -17,37 +17,85 @@ MemoryPlatform::~MemoryPlatform() {
 
 void MemoryPlatform::writeConsole(const char* bytes, size_t count) { console.append(bytes, count); }
 
+std::string MemoryPlatform::TemporaryName(const std::string& target, int number) {
+  return target + ".~" + std::to_string(number);
+}
+
+void MemoryPlatform::call() {
+  ++calls;
+  if (calls == stopAtCall) {
+    filesAtStop = files;
+    stopped = true;
+  }
+}
+
 MemoryPlatform::Open* MemoryPlatform::find(FileHandle file) {
-  if (file < 0 || static_cast<size_t>(file) >= open_.size() || !open_[file].inUse) return nullptr;
-  return &open_[file];
+  if (file < 0 || static_cast<size_t>(file) >= open_.size()) return nullptr;
+  Open& open = open_[static_cast<size_t>(file)];
+  return open.inUse ? &open : nullptr;
+}
+
+bool MemoryPlatform::startPass(Open* o) {
+  ++opensForReading;
+  o->position = 0;
+  o->failingReads = opensForReading == failReadOnOpenNumber;
+  return opensForReading != failOpenForReadingNumber;
 }
 
 int MemoryPlatform::openForReading(const char* name, FileHandle* file) {
-  ++opensForReading;
-  if (opensForReading == failOpenForReadingNumber) return kFailed;
-  if (files.find(name) == files.end()) return kFailed;
+  call();
   Open o;
   o.name = name;
   o.inUse = true;
-  o.failingReads = opensForReading == failReadOnOpenNumber;
+  if (!startPass(&o)) return kFailed;
+  if (files.find(name) == files.end()) return kFailed;
   open_.push_back(o);
   *file = static_cast<FileHandle>(open_.size() - 1);
   return 0;
 }
 
-int MemoryPlatform::createForWriting(const char* name, FileHandle* file) {
+int MemoryPlatform::createOutput(const char* target, FileHandle source, FileHandle* file) {
+  call();
   if (failCreate) return kFailed;
-  files[name].clear();
+  const Open* s = find(source);
+  if (s != nullptr && s->name == target) return kFailed;
   Open o;
-  o.name = name;
+  o.name = TemporaryName(target, ++outputs_);
   o.inUse = true;
   o.writable = true;
+  files[o.name].clear();
   open_.push_back(o);
   *file = static_cast<FileHandle>(open_.size() - 1);
+  return 0;
+}
+
+int MemoryPlatform::commitOutput(FileHandle file, const char* target) {
+  call();
+  Open* o = find(file);
+  if (o == nullptr || !o->writable) return kFailed;
+  o->inUse = false;
+  auto it = files.find(o->name);
+  if (failClose || it == files.end()) {
+    files.erase(o->name);
+    return kFailed;
+  }
+  Bytes bytes = std::move(it->second);
+  files.erase(it);
+  files[target] = std::move(bytes);
+  return 0;
+}
+
+int MemoryPlatform::discardOutput(FileHandle file) {
+  call();
+  Open* o = find(file);
+  if (o == nullptr || !o->writable) return kFailed;
+  o->inUse = false;
+  files.erase(o->name);
   return 0;
 }
 
 int MemoryPlatform::read(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) {
+  call();
   Open* o = find(file);
   if (o == nullptr) return kFailed;
   if (o->failingReads && static_cast<int64_t>(o->position) >= failReadAfterBytes) return kFailed;
@@ -65,6 +113,7 @@ int MemoryPlatform::read(FileHandle file, uint8_t* buffer, size_t capacity, size
 }
 
 int MemoryPlatform::write(FileHandle file, const uint8_t* bytes, size_t count) {
+  call();
   Open* o = find(file);
   if (o == nullptr || !o->writable) return kFailed;
   if (failWriteAfterBytes >= 0 &&
@@ -80,21 +129,27 @@ int MemoryPlatform::write(FileHandle file, const uint8_t* bytes, size_t count) {
 }
 
 int MemoryPlatform::seekToStart(FileHandle file) {
+  call();
   Open* o = find(file);
-  if (o == nullptr || failSeek) return kFailed;
+  if (o == nullptr) return kFailed;
+  if (!o->writable) return startPass(o) ? 0 : kFailed;
+  if (failSeek) return kFailed;
   o->position = 0;
   return 0;
 }
 
 int MemoryPlatform::close(FileHandle file) {
+  call();
   Open* o = find(file);
-  if (o == nullptr) return kFailed;
-  bool writable = o->writable;
+  if (o == nullptr || o->writable) return kFailed;
   o->inUse = false;
-  return writable && failClose ? kFailed : 0;
+  return 0;
 }
 
-int MemoryPlatform::remove(const char* name) { return files.erase(name) == 1 ? 0 : kFailed; }
+int MemoryPlatform::remove(const char* name) {
+  call();
+  return files.erase(name) == 1 ? 0 : kFailed;
+}
 
 void* MemoryPlatform::allocate(size_t size) {
   if (allocationsBeforeFailure == 0) return nullptr;

@@ -21,13 +21,31 @@ class Platform {
 
   // Opens an existing regular file for reading, positioned at its start.
   virtual int openForReading(const char* name, FileHandle* file) = 0;
-  // Creates a file, or empties an existing one, open for reading and writing.
-  virtual int createForWriting(const char* name, FileHandle* file) = 0;
+
+  // The output is written to a new file beside its target and put in place only when it is
+  // complete, so that an earlier file of that name stays whole until then and no reader ever
+  // sees a partial one.
+  //
+  // Creates that new file, open for reading and writing, in the folder of `target`. Fails
+  // when the target could not be created or replaced: a folder that does not exist or may
+  // not be written, a target that is a folder or exists and may not be written, or a target
+  // that is, through any link, the file `source` is open on.
+  virtual int createOutput(const char* target, FileHandle source, FileHandle* file) = 0;
+  // Closes the complete output and puts it in place of `target` by an atomic rename; a link
+  // at the target is replaced, never written through. On failure the output is discarded
+  // and the target is left as it was.
+  virtual int commitOutput(FileHandle file, const char* target) = 0;
+  // Closes and deletes an output that is not to be kept.
+  virtual int discardOutput(FileHandle file) = 0;
+
   // Reads up to `capacity` bytes; `*count` is 0 at the end of the file.
   virtual int read(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) = 0;
   virtual int write(FileHandle file, const uint8_t* bytes, size_t count) = 0;
+  // Moves to the start of a file, a file being read included.
   virtual int seekToStart(FileHandle file) = 0;
+  // Closes a file opened for reading.
   virtual int close(FileHandle file) = 0;
+  // Deletes a file by name.
   virtual int remove(const char* name) = 0;
 
   // Heap blocks; `allocate` returns nullptr when the heap is exhausted.

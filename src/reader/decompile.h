@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "reader/driver_image.h"
+#include "reader/spelling.h"
 
 namespace wdc::reader {
 
@@ -15,9 +16,10 @@ struct DecompileResult {
 };
 
 struct DecompileOptions {
-  // Control bytes (below 32, and 127) in commands and translations as byte escapes wherever
-  // the line still fits, instead of the shortest spelling that holds them as they are.
-  bool escapeControlBytes = false;
+  // Control bytes (below 32, and 127) in commands and translations: as byte escapes wherever
+  // the line still fits, so that the source reads on a terminal and in any editor, or as
+  // themselves, which gives the shortest spelling.
+  ControlBytes controls = ControlBytes::kEscaped;
 };
 
 // `fileName` only goes into the comment at the top of the source.

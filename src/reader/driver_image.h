@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "compile/block_compilers.h"
+#include "output/format_names.h"
+#include "output/format_rules.h"
+#include "output/record_format.h"
 
 namespace wdc::reader {
 
@@ -46,7 +48,7 @@ struct ModelBody {
 };
 
 struct FontEntry {
-  uint16_t word[9] = {};
+  uint16_t word[format::kFontEntryWords] = {};
   // True when the width words hold record numbers, false when they hold numeric widths;
   // an entry whose words mix both is neither and keeps `mixed`.
   bool tables = false;
@@ -60,7 +62,7 @@ struct TypefaceBody {
 };
 
 struct WidthsBody {
-  std::array<uint8_t, 256> widths{};  // plain widths, the delta coding undone
+  std::array<uint8_t, format::kWidthTableSize> widths{};  // plain widths, the delta coding undone
 };
 
 struct TranslateEntry {
@@ -104,18 +106,24 @@ struct Driver {
   const Record* commands() const;
 };
 
-// Reads a whole file. Never fails: whatever does not fit is a problem of the result.
+// Reads a whole file. Never fails: whatever does not fit is a problem of the result. The work
+// and the result are bounded by the file: at most 100 records are read, records that overlap
+// are not read twice, and at most kMaxProblemsPerRecord problems are kept for each record.
+inline constexpr size_t kMaxProblemsPerRecord = 32;
 Driver ReadDriver(const uint8_t* data, size_t size);
 inline Driver ReadDriver(const std::vector<uint8_t>& bytes) {
   return ReadDriver(bytes.data(), bytes.size());
 }
 
-// The typeface class names by class number, as TYPE lines spell them: the compiler's list.
+// The typeface class name of a class number below kTypefaceClassCount, as TYPE lines spell it.
 inline const char* TypefaceClassName(int typefaceClass) {
-  return kTypefaceClassList.words[typefaceClass];
+  return format::kTypefaceClassNames[typefaceClass];
 }
 
 // Size count of one font entry, as the compiler sums it into its typeface.
-uint16_t FontSizeCount(const FontEntry& font);
+inline uint16_t FontSizeCount(const FontEntry& font) {
+  return format::FontSizeCount(font.word[format::kFontHeight], font.word[format::kFontHeightMax],
+                               font.word[format::kFontHeightDelta]);
+}
 
 }  // namespace wdc::reader

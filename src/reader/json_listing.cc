@@ -3,9 +3,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "compile/block_compilers.h"
+#include "output/format_names.h"
+#include "output/format_rules.h"
 #include "output/record_format.h"
 #include "reader/listing.h"
+#include "reader/text.h"
 
 namespace wdc::reader {
 namespace {
@@ -19,7 +21,7 @@ Json BytesJson(const std::string& bytes) {
   std::string text = EscapeBytes(bytes);
   j["text"] = text.substr(1, text.size() - 2);
   Json values = Json::array();
-  for (unsigned char b : bytes) values.push_back(b);
+  for (unsigned char b : ByteView(bytes)) values.push_back(b);
   j["bytes"] = values;
   return j;
 }
@@ -28,7 +30,7 @@ Json FlagsJson(uint16_t flags, const char* const names[16]) {
   Json j;
   j["value"] = flags;
   Json set = Json::array();
-  for (int bit = 0; bit < 16; ++bit) {
+  for (unsigned bit = 0; bit < 16; ++bit) {
     if ((flags & (1u << bit)) == 0) continue;
     if (names[bit] != nullptr) {
       set.push_back(names[bit]);
@@ -40,100 +42,107 @@ Json FlagsJson(uint16_t flags, const char* const names[16]) {
   return j;
 }
 
-Json RecordJson(const Driver& d, const Record& r) {
+void HeaderJson(const HeaderBody& h, Json& j) {
+  j["magic"] = BytesJson(h.magic);
+  j["globalFlags"] = FlagsJson(h.flags, kGlobalFlagNames);
+  Json models = Json::array();
+  for (const ModelEntry& e : h.models) {
+    models.push_back({{"name", BytesJson(e.name)}, {"record", e.record}});
+  }
+  j["models"] = models;
+}
+
+void CommandsJson(const CommandsBody& c, Json& j) {
+  j["commandCount"] = c.count;
+  Json commands = Json::array();
+  for (size_t i = 0; i < c.commands.size(); ++i) {
+    Json command;
+    command["number"] = i;
+    if (i < static_cast<size_t>(kStandardCommandSlots) && kStandardCommandNames[i] != nullptr) {
+      command["keyword"] = kStandardCommandNames[i];
+    }
+    command["command"] = BytesJson(c.commands[i]);
+    commands.push_back(command);
+  }
+  j["commands"] = commands;
+}
+
+void ModelJson(const ModelBody& m, Json& j) {
+  j["MIN_X"] = m.minX;
+  j["MIN_Y"] = m.minY;
+  j["SKIP_X"] = m.skipX;
+  j["SKIP_Y"] = m.skipY;
+  j["flags"] = FlagsJson(m.flags, kModelFlagNames);
+  j["typefaces"] = m.typefaces;
+}
+
+Json FontJson(const FontEntry& f, bool proportional) {
+  Json e;
+  for (size_t w = kFontHeight; w <= kFontWidthScale; ++w) e[kFontFieldNames[w]] = f.word[w];
+  for (size_t w = kFontWidth; w <= kFontWidthBoldItalic; ++w) {
+    Json width;
+    width["word"] = f.word[w];
+    if (proportional) {
+      width["table"] = f.word[w];
+    } else {
+      width["width"] = MonospacedWidth(f.word[w]);
+    }
+    e[kFontFieldNames[w]] = width;
+  }
+  e[kFontFieldNames[kFontCommand]] = f.word[kFontCommand];
+  return e;
+}
+
+void TypefaceJson(const TypefaceBody& t, Json& j) {
+  j["name"] = BytesJson(t.name);
+  j["class"] = t.typefaceClass;
+  if (t.typefaceClass < kTypefaceClassCount) j["className"] = TypefaceClassName(t.typefaceClass);
+  j["flags"] = FlagsJson(t.flags, kTypefaceFlagNames);
+  j["translate"] = t.translate;
+  j["sizeCount"] = t.sizeCount;
+  bool proportional = (t.flags & kTypefaceProportional) != 0;
+  Json fonts = Json::array();
+  for (const FontEntry& f : t.fonts) fonts.push_back(FontJson(f, proportional));
+  j["fonts"] = fonts;
+}
+
+void TranslatesJson(const TranslatesBody& t, Json& j) {
+  Json entries = Json::array();
+  for (const TranslateEntry& e : t.entries) {
+    entries.push_back({{"code", e.code}, {"output", BytesJson(e.output)}});
+  }
+  j["entries"] = entries;
+}
+
+Json RecordJson(const Record& r) {
   Json j;
   j["number"] = r.number;
   j["offset"] = r.offset;
   j["length"] = r.length;
   j["kind"] = KindName(r.kind);
   switch (r.kind) {
-    case Kind::kHeader: {
-      j["magic"] = BytesJson(r.header.magic);
-      j["globalFlags"] = FlagsJson(r.header.flags, kGlobalFlagNames);
-      Json models = Json::array();
-      for (const ModelEntry& e : r.header.models) {
-        models.push_back({{"name", BytesJson(e.name)}, {"record", e.record}});
-      }
-      j["models"] = models;
+    case Kind::kHeader:
+      HeaderJson(r.header, j);
       break;
-    }
-    case Kind::kCommands: {
-      j["commandCount"] = r.commands.count;
-      Json commands = Json::array();
-      for (size_t i = 0; i < r.commands.commands.size(); ++i) {
-        Json c;
-        c["number"] = i;
-        if (i < 21) c["keyword"] = kCommandsKeywords.words[i + 5];
-        c["command"] = BytesJson(r.commands.commands[i]);
-        commands.push_back(c);
-      }
-      j["commands"] = commands;
+    case Kind::kCommands:
+      CommandsJson(r.commands, j);
       break;
-    }
     case Kind::kModel:
-      j["MIN_X"] = r.model.minX;
-      j["MIN_Y"] = r.model.minY;
-      j["SKIP_X"] = r.model.skipX;
-      j["SKIP_Y"] = r.model.skipY;
-      j["flags"] = FlagsJson(r.model.flags, kModelFlagNames);
-      j["typefaces"] = r.model.typefaces;
+      ModelJson(r.model, j);
       break;
-    case Kind::kTypeface: {
-      const TypefaceBody& t = r.typeface;
-      j["name"] = BytesJson(t.name);
-      j["class"] = t.typefaceClass;
-      if (t.typefaceClass < kTypefaceClassCount)
-        j["className"] = TypefaceClassName(t.typefaceClass);
-      j["flags"] = FlagsJson(t.flags, kTypefaceFlagNames);
-      j["translate"] = t.translate;
-      j["sizeCount"] = t.sizeCount;
-      bool proportional = (t.flags & kTypefaceProportional) != 0;
-      Json fonts = Json::array();
-      for (const FontEntry& f : t.fonts) {
-        Json e;
-        e["HEIGHT"] = f.word[kFontHeight];
-        e["HEIGHT_MAX"] = f.word[kFontHeightMax];
-        e["HEIGHT_DELTA"] = f.word[kFontHeightDelta];
-        e["WIDTH_SCALE"] = f.word[kFontWidthScale];
-        const char* names[] = {"WIDTH", "WIDTH_ITALIC", "WIDTH_BOLD", "WIDTH_BOLD_ITALIC"};
-        for (size_t w = kFontWidth; w <= kFontWidthBoldItalic; ++w) {
-          Json width;
-          width["word"] = f.word[w];
-          if (proportional) {
-            width["table"] = f.word[w];
-          } else {
-            width["width"] = f.word[w] >> 8;
-          }
-          e[names[w - kFontWidth]] = width;
-        }
-        e["COMMAND"] = f.word[kFontCommand];
-        fonts.push_back(e);
-      }
-      j["fonts"] = fonts;
+    case Kind::kTypeface:
+      TypefaceJson(r.typeface, j);
       break;
-    }
-    case Kind::kWidths: {
-      Json widths = Json::array();
-      for (uint8_t w : r.widths.widths) widths.push_back(w);
-      j["widths"] = widths;
+    case Kind::kWidths:
+      j["widths"] = r.widths.widths;
       break;
-    }
-    case Kind::kTranslates: {
-      Json entries = Json::array();
-      for (const TranslateEntry& e : r.translates.entries) {
-        entries.push_back({{"code", e.code}, {"output", BytesJson(e.output)}});
-      }
-      j["entries"] = entries;
+    case Kind::kTranslates:
+      TranslatesJson(r.translates, j);
       break;
-    }
-    case Kind::kUnknown: {
-      Json bytes = Json::array();
-      for (uint8_t b : r.bytes) bytes.push_back(b);
-      j["bytes"] = bytes;
+    case Kind::kUnknown:
+      j["bytes"] = r.bytes;
       break;
-    }
   }
-  (void)d;
   return j;
 }
 
@@ -146,7 +155,7 @@ std::string JsonListing(const Driver& d) {
   j["tableSize"] = d.tableSize;
   j["table"] = d.table;
   Json records = Json::array();
-  for (const Record& r : d.records) records.push_back(RecordJson(d, r));
+  for (const Record& r : d.records) records.push_back(RecordJson(r));
   j["records"] = records;
   Json problems = Json::array();
   for (const Problem& p : d.problems) {

@@ -3,19 +3,19 @@
 
 #include <cstdio>
 
-#include "compile/block_compilers.h"
+#include "output/format_names.h"
+#include "output/format_rules.h"
 #include "output/record_format.h"
+#include "reader/text.h"
 
 namespace wdc::reader {
 namespace {
 
 using namespace format;
 
-std::string Hex4(uint16_t v) {
-  char text[8];
-  std::snprintf(text, sizeof(text), "0x%04X", v);
-  return text;
-}
+// Packed lines (the widths of a table) end before this column.
+constexpr size_t kListingWidth = 78;
+constexpr size_t kListingIndent = 2;
 
 Node Leaf(std::string key, std::string value, bool layout = false) {
   Node n;
@@ -25,14 +25,21 @@ Node Leaf(std::string key, std::string value, bool layout = false) {
   return n;
 }
 
-std::string N(uint32_t v) { return std::to_string(v); }
-
 std::string RecordRef(const Driver& d, uint16_t n) {
   const Record* r = d.record(n);
-  if (r == nullptr) return "record " + N(n) + " (none)";
-  std::string text = "record " + N(n) + " (" + KindName(r->kind);
+  if (r == nullptr) return "record " + Decimal(n) + " (none)";
+  std::string text = "record " + Decimal(n) + " (" + KindName(r->kind);
   if (r->kind == Kind::kTypeface) text += " " + EscapeBytes(r->typeface.name);
   return text + ")";
+}
+
+std::string CommandRef(const Driver& d, uint16_t n) {
+  const Record* commands = d.commands();
+  std::string text = Decimal(n);
+  if (commands != nullptr && n < commands->commands.commands.size()) {
+    text += " " + EscapeBytes(commands->commands.commands[n]);
+  }
+  return text;
 }
 
 void AddHeader(const Record& r, Node& n) {
@@ -40,37 +47,38 @@ void AddHeader(const Record& r, Node& n) {
   bool right = h.magic.size() == kMagicSize && h.magic == std::string(kMagic, kMagicSize);
   n.children.push_back(Leaf("magic", EscapeBytes(h.magic) + (right ? "" : " (wrong)")));
   n.children.push_back(Leaf("global flags", FlagsText(h.flags, kGlobalFlagNames)));
-  n.children.push_back(Leaf("models", N(h.models.size())));
+  n.children.push_back(Leaf("models", Decimal(h.models.size())));
 }
 
 void AddCommands(const Record& r, Node& n) {
   const CommandsBody& c = r.commands;
-  n.children.push_back(Leaf("command count", N(c.count) + " (" + N(kStandardCommandSlots) +
-                                                 " standard, " +
-                                                 N(c.count - kStandardCommandSlots) + " font)"));
+  n.children.push_back(Leaf(
+      "command count", Decimal(c.count) + " (" + Decimal(kStandardCommandSlots) + " standard, " +
+                           Decimal(c.count - kStandardCommandSlots) + " font)"));
   for (size_t i = 0; i < c.commands.size(); ++i) {
     if (i < static_cast<size_t>(kStandardCommandSlots)) {
       if (c.commands[i].empty()) continue;
-      const char* keyword = i + 5 < 26 ? kCommandsKeywords.words[i + 5] : "slot 21";
-      n.children.push_back(Leaf(keyword, EscapeBytes(c.commands[i])));
+      const char* keyword = kStandardCommandNames[i];
+      n.children.push_back(
+          Leaf(keyword != nullptr ? keyword : "slot " + Decimal(i), EscapeBytes(c.commands[i])));
     } else {
-      n.children.push_back(Leaf("font command " + N(i), EscapeBytes(c.commands[i])));
+      n.children.push_back(Leaf("font command " + Decimal(i), EscapeBytes(c.commands[i])));
     }
   }
 }
 
-void AddModel(const Driver& d, const Record& r, Node& n) {
+void AddModel(const Driver& d, const Record& r, const References& refs, Node& n) {
   const ModelBody& m = r.model;
-  n.children.push_back(Leaf("MIN_X", N(m.minX)));
-  n.children.push_back(Leaf("MIN_Y", N(m.minY)));
-  n.children.push_back(Leaf("SKIP_X", N(m.skipX)));
-  n.children.push_back(Leaf("SKIP_Y", N(m.skipY)));
+  n.children.push_back(Leaf("MIN_X", Decimal(m.minX)));
+  n.children.push_back(Leaf("MIN_Y", Decimal(m.minY)));
+  n.children.push_back(Leaf("SKIP_X", Decimal(m.skipX)));
+  n.children.push_back(Leaf("SKIP_Y", Decimal(m.skipY)));
   n.children.push_back(Leaf("flags", FlagsText(m.flags, kModelFlagNames)));
-  n.children.push_back(Leaf("typefaces", N(m.typefaces.size())));
+  n.children.push_back(Leaf("typefaces", Decimal(m.typefaces.size())));
   for (size_t i = 0; i < m.typefaces.size(); ++i) {
     uint16_t t = m.typefaces[i];
-    n.children.push_back(Leaf("typeface " + N(i + 1),
-                              t == kTypefaceNotFound ? "0xFFFF (not found)" : RecordRef(d, t)));
+    n.children.push_back(Leaf("typeface " + Decimal(i + 1),
+                              t == kTypefaceNotFound ? "0xFFFF (not found)" : refs.record(t)));
   }
   std::string names;
   for (const ModelEntry& e : d.records[0].header.models) {
@@ -79,35 +87,32 @@ void AddModel(const Driver& d, const Record& r, Node& n) {
   if (!names.empty()) n.children.push_back(Leaf("named", names));
 }
 
-void AddTypeface(const Driver& d, const Record& r, Node& n) {
+void AddTypeface(const Record& r, const References& refs, Node& n) {
   const TypefaceBody& t = r.typeface;
   n.children.push_back(Leaf("name", EscapeBytes(t.name)));
-  n.children.push_back(Leaf(
-      "class", N(t.typefaceClass) + (t.typefaceClass < kTypefaceClassCount
-                                         ? std::string(" ") + TypefaceClassName(t.typefaceClass)
-                                         : " (no such class)")));
+  n.children.push_back(
+      Leaf("class",
+           Decimal(t.typefaceClass) + (t.typefaceClass < kTypefaceClassCount
+                                           ? std::string(" ") + TypefaceClassName(t.typefaceClass)
+                                           : " (no such class)")));
   n.children.push_back(Leaf("flags", FlagsText(t.flags, kTypefaceFlagNames)));
-  n.children.push_back(Leaf("translate", t.translate == 0 ? "none" : RecordRef(d, t.translate)));
-  n.children.push_back(Leaf("size count", N(t.sizeCount)));
+  n.children.push_back(Leaf("translate", t.translate == 0 ? "none" : refs.record(t.translate)));
+  n.children.push_back(Leaf("size count", Decimal(t.sizeCount)));
   bool proportional = (t.flags & kTypefaceProportional) != 0;
-  const Record* commands = d.commands();
-  static const char* const kFields[9] = {
-      "HEIGHT",       "HEIGHT_MAX", "HEIGHT_DELTA",      "WIDTH_SCALE", "WIDTH",
-      "WIDTH_ITALIC", "WIDTH_BOLD", "WIDTH_BOLD_ITALIC", "COMMAND"};
   for (size_t i = 0; i < t.fonts.size(); ++i) {
     const FontEntry& f = t.fonts[i];
-    Node font = Leaf("font " + N(i + 1), "");
-    for (size_t w = 0; w < 9; ++w) {
-      std::string value = N(f.word[w]);
+    Node font = Leaf("font " + Decimal(i + 1), "");
+    for (size_t w = 0; w < kFontEntryWords; ++w) {
+      std::string value = Decimal(f.word[w]);
       if (w >= kFontWidth && w <= kFontWidthBoldItalic) {
-        value = proportional ? RecordRef(d, f.word[w]) : N(f.word[w] >> 8);
-        if ((f.word[w] & 0xFF) != 0 && !proportional)
-          value += " (low byte " + N(f.word[w] & 0xFF) + ")";
-      } else if (w == kFontCommand && commands != nullptr &&
-                 f.word[w] < commands->commands.commands.size()) {
-        value += " " + EscapeBytes(commands->commands.commands[f.word[w]]);
+        value = proportional ? refs.record(f.word[w]) : Decimal(MonospacedWidth(f.word[w]));
+        if (MonospacedWidthLowByte(f.word[w]) != 0 && !proportional) {
+          value += " (low byte " + Decimal(MonospacedWidthLowByte(f.word[w])) + ")";
+        }
+      } else if (w == kFontCommand) {
+        value = refs.command(f.word[w]);
       }
-      font.children.push_back(Leaf(kFields[w], value));
+      font.children.push_back(Leaf(kFontFieldNames[w], value));
     }
     n.children.push_back(std::move(font));
   }
@@ -117,7 +122,8 @@ void AddWidths(const Record& r, Node& n) {
   Node widths = Leaf("widths", "");
   widths.packed = true;
   for (size_t i = 0; i < r.widths.widths.size(); ++i) {
-    if (r.widths.widths[i] != 0) widths.children.push_back(Leaf(N(i), N(r.widths.widths[i])));
+    if (r.widths.widths[i] != 0)
+      widths.children.push_back(Leaf(Decimal(i), Decimal(r.widths.widths[i])));
   }
   if (widths.children.empty()) widths.value = "all 0";
   n.children.push_back(std::move(widths));
@@ -125,10 +131,11 @@ void AddWidths(const Record& r, Node& n) {
 
 void AddTranslates(const Record& r, Node& n) {
   const TranslatesBody& t = r.translates;
-  n.children.push_back(Leaf("entries", N(t.entries.size())));
+  n.children.push_back(Leaf("entries", Decimal(t.entries.size())));
   for (size_t i = 0; i < t.entries.size(); ++i) {
     const TranslateEntry& e = t.entries[i];
-    n.children.push_back(Leaf("entry " + N(i + 1), N(e.code) + " -> " + EscapeBytes(e.output)));
+    n.children.push_back(
+        Leaf("entry " + Decimal(i + 1), Decimal(e.code) + " -> " + EscapeBytes(e.output)));
   }
 }
 
@@ -142,8 +149,8 @@ void AddBytes(const Record& r, Node& n) {
   n.children.push_back(Leaf("bytes", hex));
 }
 
-void FormatNode(const Node& n, int depth, std::string& out) {
-  std::string indent(2 * depth, ' ');
+void FormatNode(const Node& n, size_t depth, std::string& out) {
+  std::string indent(kListingIndent * depth, ' ');
   out += indent + n.key;
   if (!n.note.empty()) out += " (" + n.note + ")";
   if (!n.value.empty()) out += ": " + n.value;
@@ -152,13 +159,14 @@ void FormatNode(const Node& n, int depth, std::string& out) {
     std::string line;
     for (const Node& c : n.children) {
       std::string pair = c.key + ":" + c.value;
-      if (!line.empty() && indent.size() + 2 + line.size() + 1 + pair.size() > 78) {
-        out += indent + "  " + line + '\n';
+      if (!line.empty() &&
+          indent.size() + kListingIndent + line.size() + 1 + pair.size() > kListingWidth) {
+        out += indent + std::string(kListingIndent, ' ') + line + '\n';
         line.clear();
       }
       line += (line.empty() ? "" : " ") + pair;
     }
-    if (!line.empty()) out += indent + "  " + line + '\n';
+    if (!line.empty()) out += indent + std::string(kListingIndent, ' ') + line + '\n';
     return;
   }
   for (const Node& c : n.children) FormatNode(c, depth + 1, out);
@@ -184,7 +192,7 @@ std::string FlagsText(uint16_t flags, const char* const names[16]) {
 
 std::string EscapeBytes(const std::string& bytes) {
   std::string out = "\"";
-  for (unsigned char b : bytes) {
+  for (unsigned char b : ByteView(bytes)) {
     if (b >= 0x20 && b < 0x7F && b != '<' && b != '"') {
       out += static_cast<char>(b);
     } else {
@@ -194,67 +202,77 @@ std::string EscapeBytes(const std::string& bytes) {
   return out + "\"";
 }
 
+References NumberedReferences(const Driver& d) {
+  References refs;
+  refs.record = [&d](uint16_t n) { return RecordRef(d, n); };
+  refs.command = [&d](uint16_t n) { return CommandRef(d, n); };
+  return refs;
+}
+
+Node RecordNode(const Driver& d, const Record& r, const References& refs) {
+  Node n = Leaf("record " + Decimal(r.number), KindName(r.kind));
+  n.note = "offset " + Decimal(r.offset) + ", " + Decimal(r.length) + " bytes";
+  switch (r.kind) {
+    case Kind::kHeader:
+      AddHeader(r, n);
+      for (size_t i = 0; i < r.header.models.size(); ++i) {
+        const ModelEntry& e = r.header.models[i];
+        n.children.push_back(
+            Leaf("model " + Decimal(i + 1), EscapeBytes(e.name) + " -> " + refs.record(e.record)));
+      }
+      break;
+    case Kind::kCommands:
+      AddCommands(r, n);
+      break;
+    case Kind::kModel:
+      AddModel(d, r, refs, n);
+      break;
+    case Kind::kTypeface:
+      AddTypeface(r, refs, n);
+      break;
+    case Kind::kWidths:
+      AddWidths(r, n);
+      break;
+    case Kind::kTranslates:
+      AddTranslates(r, n);
+      break;
+    case Kind::kUnknown:
+      AddBytes(r, n);
+      break;
+  }
+  return n;
+}
+
 Node ListDriver(const Driver& d) {
   Node root;
   root.key = "compiled driver";
-  root.value = N(d.fileSize) + " bytes";
+  root.value = Decimal(d.fileSize) + " bytes";
   if (d.fileSize >= kPrefixSize) {
     Node prefix = Leaf("prefix", "", true);
-    prefix.children.push_back(Leaf("table offset", N(d.tableOffset), true));
-    prefix.children.push_back(
-        Leaf("table size", N(d.tableSize) + " (" + N(d.tableSize / 2) + " entries)", true));
+    prefix.children.push_back(Leaf("table offset", Decimal(d.tableOffset), true));
+    prefix.children.push_back(Leaf(
+        "table size", Decimal(d.tableSize) + " (" + Decimal(d.tableSize / 2) + " entries)", true));
     root.children.push_back(std::move(prefix));
   }
   if (!d.records.empty()) {
-    Node table = Leaf("record table", N(d.records.size()) + " records", true);
+    Node table = Leaf("record table", Decimal(d.records.size()) + " records", true);
     for (const Record& r : d.records) {
-      table.children.push_back(Leaf("record " + N(r.number),
-                                    "offset " + N(r.offset) + ", " +
-                                        (r.readable ? N(r.length) + " bytes, " : "unreadable, ") +
-                                        KindName(r.kind),
-                                    true));
+      table.children.push_back(Leaf(
+          "record " + Decimal(r.number),
+          "offset " + Decimal(r.offset) + ", " +
+              (r.readable ? Decimal(r.length) + " bytes, " : "unreadable, ") + KindName(r.kind),
+          true));
     }
-    table.children.push_back(Leaf("end", "offset " + N(d.table.back()), true));
+    table.children.push_back(Leaf("end", "offset " + Decimal(d.table.back()), true));
     root.children.push_back(std::move(table));
   }
-  for (const Record& r : d.records) {
-    Node n = Leaf("record " + N(r.number), KindName(r.kind));
-    n.note = "offset " + N(r.offset) + ", " + N(r.length) + " bytes";
-    switch (r.kind) {
-      case Kind::kHeader:
-        AddHeader(r, n);
-        for (size_t i = 0; i < r.header.models.size(); ++i) {
-          const ModelEntry& e = r.header.models[i];
-          n.children.push_back(
-              Leaf("model " + N(i + 1), EscapeBytes(e.name) + " -> " + RecordRef(d, e.record)));
-        }
-        break;
-      case Kind::kCommands:
-        AddCommands(r, n);
-        break;
-      case Kind::kModel:
-        AddModel(d, r, n);
-        break;
-      case Kind::kTypeface:
-        AddTypeface(d, r, n);
-        break;
-      case Kind::kWidths:
-        AddWidths(r, n);
-        break;
-      case Kind::kTranslates:
-        AddTranslates(r, n);
-        break;
-      case Kind::kUnknown:
-        AddBytes(r, n);
-        break;
-    }
-    root.children.push_back(std::move(n));
-  }
+  References refs = NumberedReferences(d);
+  for (const Record& r : d.records) root.children.push_back(RecordNode(d, r, refs));
   if (!d.problems.empty()) {
-    Node problems = Leaf("problems", N(d.problems.size()));
+    Node problems = Leaf("problems", Decimal(d.problems.size()));
     for (const Problem& p : d.problems) {
-      problems.children.push_back(Leaf(p.record == 0 ? "file" : "record " + N(p.record),
-                                       "offset " + N(p.offset) + ": " + p.text));
+      problems.children.push_back(Leaf(p.record == 0 ? "file" : "record " + Decimal(p.record),
+                                       "offset " + Decimal(p.offset) + ": " + p.text));
     }
     root.children.push_back(std::move(problems));
   }

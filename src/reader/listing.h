@@ -1,6 +1,8 @@
 // The readable listing of a compiled driver, as a tree that the dump prints and diff compares.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,19 @@ struct Node {
   bool packed = false;
   std::vector<Node> children;
 };
+
+// How a listing names what a record refers to.
+struct References {
+  std::function<std::string(uint16_t record)> record;
+  std::function<std::string(uint16_t command)> command;
+};
+
+// References by number, with the kind and name of the record or the bytes of the command:
+// "record 3 (width table)", "22 \"<27>(s1P\"".
+References NumberedReferences(const Driver& d);
+
+// One record, field by field.
+Node RecordNode(const Driver& d, const Record& r, const References& refs);
 
 // The whole driver: prefix, record table, every record field by field, then the problems.
 Node ListDriver(const Driver& driver);

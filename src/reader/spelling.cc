@@ -1,7 +1,8 @@
 // Source spellings of byte strings: what needs an escape, a backslash or quotes, and where.
 #include "reader/spelling.h"
 
-#include "source/chars.h"
+#include "base/chars.h"
+#include "reader/text.h"
 
 namespace wdc::reader {
 namespace {
@@ -42,7 +43,7 @@ std::optional<Spelling> SpellName(const std::string& bytes) {
   std::string plain;
   bool unquoted = !bytes.empty();
   bool quoteSeen = false;
-  for (unsigned char b : bytes) {
+  for (unsigned char b : ByteView(bytes)) {
     if (EndsLine(b)) return std::nullopt;
     if (!UnquotedKeeps(b, plain.empty(), quoteSeen)) unquoted = false;
     quoteSeen = quoteSeen || b == '"';
@@ -50,7 +51,7 @@ std::optional<Spelling> SpellName(const std::string& bytes) {
   }
   if (unquoted) return Spelling{plain, false};
   std::string quoted = "\"";
-  for (unsigned char b : bytes) {
+  for (unsigned char b : ByteView(bytes)) {
     if (b == '"' || b == '\\') quoted += '\\';
     quoted += static_cast<char>(b);
   }
@@ -61,7 +62,7 @@ Spelling SpellEscaped(const std::string& bytes, ControlBytes controls) {
   if (bytes.empty()) return Spelling{"\"\"", true};
   std::string plain;
   bool quoteSeen = false;
-  for (unsigned char b : bytes) {
+  for (unsigned char b : ByteView(bytes)) {
     if (!NeedsEscape(b, controls) && UnquotedKeeps(b, plain.empty(), quoteSeen)) {
       quoteSeen = quoteSeen || b == '"';
       plain += static_cast<char>(b);
@@ -70,7 +71,7 @@ Spelling SpellEscaped(const std::string& bytes, ControlBytes controls) {
     }
   }
   std::string quoted = "\"";
-  for (unsigned char b : bytes) {
+  for (unsigned char b : ByteView(bytes)) {
     if (NeedsEscape(b, controls)) {
       quoted += ShortestEscape(b);
     } else {
@@ -86,7 +87,7 @@ Spelling SpellEscaped(const std::string& bytes, ControlBytes controls) {
 std::string SpellTranslation(const std::string& bytes, ControlBytes controls) {
   // The string runs to the next double quote, and nothing but escapes is decoded in it.
   std::string text;
-  for (unsigned char b : bytes) {
+  for (unsigned char b : ByteView(bytes)) {
     if (NeedsEscape(b, controls) || b == '"') {
       text += ShortestEscape(b);
     } else {

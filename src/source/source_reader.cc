@@ -6,10 +6,10 @@
 #include <emmintrin.h>
 #endif
 
-#include "source/chars.h"
-#include "source/diagnostics.h"
-#include "source/messages.h"
-#include "source/status.h"
+#include "base/chars.h"
+#include "base/diagnostics.h"
+#include "base/messages.h"
+#include "base/status.h"
 #include "source/values.h"
 
 namespace wdc {
@@ -45,7 +45,8 @@ const uint8_t* FindSpecial(const uint8_t* p, const uint8_t* end) {
 
 int SourceReader::open(const char* name) {
   close();
-  diagnostics_.lineNumber = 0;
+  name_ = name;
+  lineNumber_ = 0;
   blockFill_ = blockPos_ = 0;
   blockOffset_ = 0;
   spans_ = Spans{};
@@ -54,6 +55,17 @@ int SourceReader::open(const char* name) {
     file_ = kNoFile;
     ended_ = true;
     return s;
+  }
+  ended_ = false;
+  return 0;
+}
+
+int SourceReader::rewind() {
+  lineNumber_ = 0;
+  blockFill_ = blockPos_ = 0;
+  if (file_ == kNoFile || platform_.seekToStart(file_) != 0) {
+    ended_ = true;
+    return -1;
   }
   ended_ = false;
   return 0;
@@ -90,7 +102,7 @@ int SourceReader::peekByte() {
 }
 
 int SourceReader::nextLine() {
-  ++diagnostics_.lineNumber;
+  ++lineNumber_;
   cursor_ = line_;
   // Only the previous line's bytes can be nonzero: the scanners write inside it alone.
   std::memset(line_, 0, lineUsed_);

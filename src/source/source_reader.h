@@ -4,29 +4,45 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/diagnostics.h"
+#include "base/keyword_table.h"
+#include "base/limits.h"
 #include "platform/platform.h"
-#include "source/keyword_table.h"
 
 namespace wdc {
 
-class Diagnostics;
-
-class SourceReader {
+// Reports made while a reader exists name its source and its current line.
+class SourceReader : public SourcePosition {
  public:
-  static constexpr size_t kBlockSize = 1024;
+  static constexpr size_t kBlockSize = limits::kSourceBlockSize;
   static constexpr size_t kLineLength = 256;
   static constexpr size_t kKeywordLength = 31;
   static constexpr size_t kArgumentLength = 255;
 
   SourceReader(Platform& platform, Diagnostics& diagnostics)
-      : platform_(platform), diagnostics_(diagnostics) {}
-  ~SourceReader() { close(); }
+      : platform_(platform), diagnostics_(diagnostics) {
+    diagnostics_.setPosition(this);
+  }
+  ~SourceReader() {
+    close();
+    diagnostics_.setPosition(nullptr);
+  }
   SourceReader(const SourceReader&) = delete;
   SourceReader& operator=(const SourceReader&) = delete;
 
   // Opens the named source at its start and sets the line number to 0; 0 or nonzero.
+  // The name is kept, not copied: it names the source in reports from now on.
   int open(const char* name);
+  // Moves back to the start of the open source for another pass and sets the line number
+  // to 0: the very file read before, whatever its name now stands for; 0 or nonzero.
+  int rewind();
   void close();
+  // The open source, for the platform to tell it from the output.
+  FileHandle file() const { return file_; }
+
+  const char* sourceName() const override { return name_; }
+  // Counts the lines read in the current pass; wider than the source's line count can be.
+  int64_t lineNumber() const override { return lineNumber_; }
 
   // The next line into the current line: its length (0 to 256), -36 at the end of the
   // source, or -43 when the line was longer than 256 characters. A failing read is
@@ -83,6 +99,8 @@ class SourceReader {
   Diagnostics& diagnostics_;
   FileHandle file_ = kNoFile;
   bool ended_ = true;
+  const char* name_ = "";
+  int64_t lineNumber_ = 0;
 
   uint8_t block_[kBlockSize];
   size_t blockFill_ = 0;

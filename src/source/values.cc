@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "source/chars.h"
-#include "source/diagnostics.h"
-#include "source/messages.h"
-#include "source/status.h"
+#include "base/chars.h"
+#include "base/diagnostics.h"
+#include "base/messages.h"
+#include "base/status.h"
 
 namespace wdc {
 namespace {

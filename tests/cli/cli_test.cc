@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,8 +118,10 @@ TEST_F(WdcProgram, OutputNamesFromMinusO) {
     const char* file;  // relative to the test directory
   };
   const Case cases[] = {
-      {"-oOUT", "OUT.WDR"},         {"-oOUT.BIN", "OUT.WDR"}, {"'-oSUB\\OUT'", "sub/OUT.WDR"},
-      {"-osub/out", "sub/OUT.WDR"}, {"-o", ".WDR"},
+      {"-oOUT", "OUT.WDR"},
+      {"-oOUT.BIN", "OUT.WDR"},
+      {"'-oSUB\\OUT'", "sub/OUT.WDR"},
+      {"-osub/out", "sub/OUT.WDR"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
@@ -154,6 +157,11 @@ TEST_F(WdcProgram, FailedRunsCreateNoFile) {
       {"prn -oAB:OUT", "Illegal output file name"},
       {"'prn' '-oD:\\X'", "Cannot create output file"},
       {"prn '-oNOWHERE\\OUT'", "Cannot create output file"},
+      // Names without a base name: no such file can be made on the original host.
+      {"prn -o", "Cannot create output file"},
+      {"prn -ofolder.wd/", "Cannot create output file"},
+      {"prn -oC:", "Cannot create output file"},
+
       {"absent", "Cannot find input file"},
       {"folder", "Cannot find input file"},
       {"fifo", "Cannot find input file"},  // refused at once, not waited on for a writer
@@ -175,10 +183,31 @@ TEST_F(WdcProgram, FailedRunsCreateNoFile) {
 
 TEST_F(WdcProgram, AFullDiskIsReportedAndLeavesNoOutput) {
   write("prn.wd", kSource);
-  fs::create_symlink("/dev/full", dir_ / "PRN.WDR");
-  Result r = run("-q prn");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.output, "Error PRN.WD 19: Cannot write output file\r\n");
+  write("PRN.WDR", "an older driver");
+  // A limit on the size of files that lets no byte be written, set as a shell's "ulimit -f"
+  // would; the console goes to a pipe, which the limit does not touch.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    rlimit none{0, 0};
+    signal(SIGXFSZ, SIG_DFL);
+    dup2(ends[1], STDOUT_FILENO);
+    if (setrlimit(RLIMIT_FSIZE, &none) == 0 && chdir(dir_.c_str()) == 0) {
+      execl(WDC_BINARY, "wdc", "-q", "prn", static_cast<char*>(nullptr));
+    }
+    _exit(127);
+  }
+  close(ends[1]);
+  std::string output;
+  char buffer[256];
+  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
+  close(ends[0]);
+  int raw = 0;
+  waitpid(child, &raw, 0);
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  EXPECT_EQ(output, "Error PRN.WD 19: Cannot write output file\r\n");
   EXPECT_EQ(entries(), (std::vector<std::string>{"prn.wd"}));
 }
 

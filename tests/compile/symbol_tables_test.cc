@@ -6,36 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_platform.h"
-#include "source/console.h"
-#include "source/diagnostics.h"
+#include "support/console_lines.h"
+#include "support/report_fixture.h"
 
 namespace wdc {
 namespace {
 
-struct Lists {
-  MemoryPlatform platform;
-  Console console{platform};
-  Diagnostics diagnostics{console};
+struct Lists : test::ReportFixture {
   SymbolTable symbols{platform, diagnostics};
   ModelList models{platform, diagnostics};
   FontCommandList commands{platform, diagnostics};
 
-  Lists() {
-    diagnostics.sourceName = "T.WD";
-    diagnostics.lineNumber = 5;
-  }
+  Lists() { position.line = 5; }
   // The messages printed so far, without the "Error T.WD 5: " prefix.
   std::vector<std::string> messages() {
-    console.flush();
-    std::vector<std::string> lines;
     const std::string prefix = "Error T.WD 5: ";
-    size_t start = 0;
-    while (start < platform.console.size()) {
-      size_t end = platform.console.find("\r\n", start);
-      std::string line = platform.console.substr(start, end - start);
+    std::vector<std::string> lines;
+    for (const std::string& line : test::ConsoleLines(output())) {
       lines.push_back(line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : "?" + line);
-      start = end + 2;
     }
     platform.console.clear();
     return lines;
@@ -205,7 +193,7 @@ struct CommandEntry {
 
 std::ostream& operator<<(std::ostream& os, const CommandEntry& e) {
   os << e.index << " [";
-  for (unsigned char c : e.bytes) os << ' ' << static_cast<int>(c);
+  for (char c : e.bytes) os << ' ' << int{static_cast<unsigned char>(c)};
   return os << " ]";
 }
 

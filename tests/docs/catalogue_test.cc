@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Docs, CatalogueExample, ::testing::ValuesIn(AllExamples
 // Every text of the message list, read from the header so that a new message cannot be
 // left out of the catalogue.
 std::map<std::string, std::string> MessageTexts() {
-  std::string header = ReadFile(kSourceDir + "/src/source/messages.h");
+  std::string header = ReadFile(kSourceDir + "/src/base/messages.h");
   std::map<std::string, std::string> texts;
   static const std::regex kConstant(R"re(const char\* (k\w+) = "((?:[^"\\]|\\.)*)";)re");
   for (auto it = std::sregex_iterator(header.begin(), header.end(), kConstant);
@@ -135,7 +135,7 @@ TEST(Catalogue, HasAnEntryForEveryMessage) {
 
 TEST(Catalogue, ShowsTheHelpText) {
   std::map<std::string, std::string> texts = MessageTexts();
-  std::string header = ReadFile(kSourceDir + "/src/source/messages.h");
+  std::string header = ReadFile(kSourceDir + "/src/base/messages.h");
   std::vector<std::string> help;
   std::smatch body;
   ASSERT_TRUE(std::regex_search(header, body, std::regex(R"(kHelpBody\[\] = \{([^}]*)\})")));

@@ -86,7 +86,7 @@ Bytes widthTable(const std::vector<std::pair<int, int>>& widths) {
   for (auto [byte, width] : widths) plain[byte] = static_cast<uint8_t>(width);
   Bytes out(256);
   out[0] = plain[0];
-  for (int n = 1; n < 256; ++n) out[n] = static_cast<uint8_t>(plain[n] - plain[n - 1]);
+  for (size_t n = 1; n < 256; ++n) out[n] = static_cast<uint8_t>(plain[n] - plain[n - 1]);
   return out;
 }
 

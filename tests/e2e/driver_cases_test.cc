@@ -216,8 +216,8 @@ TEST_P(DriverCaseTest, StatusConsoleAndFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, DriverCaseTest, testing::ValuesIn(DriverCases()),
-                         [](const testing::TestParamInfo<DriverCase>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<DriverCase>& param_info) {
+                           return param_info.param.name;
                          });
 
 // The heap runs out while a COMMANDS block stores a command: a fatal stop, not an error line.

@@ -1,9 +1,8 @@
-// Compiles every example driver and checks that a well-formed compiled driver comes out.
+// Compiles every example driver and reads the compiled driver back: sound, with its models.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +11,7 @@
 
 #include "driver/run.h"
 #include "platform/memory_platform.h"
+#include "reader/driver_image.h"
 
 namespace {
 
@@ -24,10 +24,6 @@ std::vector<std::string> ExampleStems() {
   }
   std::sort(stems.begin(), stems.end());
   return stems;
-}
-
-uint16_t U16(const std::vector<uint8_t>& bytes, size_t at) {
-  return static_cast<uint16_t>(bytes.at(at) | bytes.at(at + 1) << 8);
 }
 
 std::string Upper(std::string text) {
@@ -52,27 +48,19 @@ TEST_P(Example, CompilesWithoutErrors) {
 
   auto driver = p.files.find(Upper(stem) + ".WDR");
   ASSERT_NE(driver, p.files.end());
-  const std::vector<uint8_t>& d = driver->second;
-  // The container: prefix, records back to back, then the table that ends the file.
-  ASSERT_GE(d.size(), 18u);
-  uint16_t table = U16(d, 0);
-  uint16_t tableSize = U16(d, 2);
-  ASSERT_EQ(d.size(), size_t{table} + tableSize);
-  size_t entries = tableSize / 2;
-  ASSERT_GE(entries, 2u);
-  EXPECT_EQ(U16(d, table), 4);
-  EXPECT_EQ(U16(d, table + 2 * (entries - 1)), table);
-  for (size_t i = 1; i < entries; ++i) {
-    EXPECT_LE(U16(d, table + 2 * (i - 1)), U16(d, table + 2 * i));
+  // The reader finds the container and every record sound: a header with at least two
+  // model names, each naming a model record.
+  const wdc::reader::Driver d = wdc::reader::ReadDriver(driver->second);
+  for (const wdc::reader::Problem& problem : d.problems) {
+    ADD_FAILURE() << "record " << problem.record << ", offset " << problem.offset << ": "
+                  << problem.text;
   }
-  // The header record: the magic text and at least two model names, each naming a record.
-  EXPECT_EQ(std::string(d.begin() + 4, d.begin() + 10), std::string("WDR05\0", 6));
-  uint16_t models = U16(d, 4 + 8);
-  EXPECT_GE(models, 2u);
-  for (uint16_t m = 0; m < models; ++m) {
-    uint16_t record = U16(d, 4 + 10 + 26 * m);
-    EXPECT_GE(record, 2u);
-    EXPECT_LT(record, entries);
+  ASSERT_EQ(d.kindOf(1), wdc::reader::Kind::kHeader);
+  const wdc::reader::HeaderBody& header = d.record(1)->header;
+  EXPECT_EQ(header.magic, std::string("WDR05\0", 6));
+  EXPECT_GE(header.models.size(), 2u);
+  for (const wdc::reader::ModelEntry& model : header.models) {
+    EXPECT_EQ(d.kindOf(model.record), wdc::reader::Kind::kModel) << model.name;
   }
 }
 

@@ -119,7 +119,7 @@ TEST_P(DegenerateSource, FinishesWithTheRightResultInBoundedMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, DegenerateSource, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // A real source with a large tail: the heap is the same for 1 MiB and for 16 MiB.
 TEST(DegenerateSource, HeapDoesNotGrowWithTheSource) {

@@ -9,12 +9,12 @@ namespace wdc::faults {
 namespace {
 
 // An empty -o value gives a name without base name; completing it must not copy from a
-// null text (the sanitizers stop the run there).
+// null text (the sanitizers stop the run there), and no file of that name is created.
 TEST(FuzzFindings, EmptyOutputValue) {
   FaultRun r("");
-  EXPECT_EQ(RunCompiler(r.platform, "-q prn -o", 9), kExitCompiled);
-  EXPECT_EQ(r.platform.console, "");
-  EXPECT_EQ(r.platform.files.count("C:\\WORK\\.WDR"), 1u);
+  EXPECT_EQ(RunCompiler(r.platform, "-q prn -o", 9), kExitBadInput);
+  EXPECT_EQ(r.platform.console, "Cannot create output file\r\n");
+  EXPECT_EQ(r.platform.files.size(), 1u);
   ExpectNothingLeftOver(r.platform);
 }
 

@@ -96,8 +96,8 @@ TEST_P(ListOutOfMemory, IsAnErrorOfTheSourceAndLeavesNoDriver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListOutOfMemory, ::testing::ValuesIn(kListCases),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
+                         [](const auto& param_info) {
+                           std::string n = param_info.param.name;
                            for (char& ch : n)
                              ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                            return n;

@@ -1,13 +1,17 @@
-// A real full disk on the host: the driver is written to /dev/full, which takes no byte.
+// A real full disk on the host: a limit on the size of files that lets no byte be written.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "driver/run.h"
 #include "platform/host_platform.h"
@@ -45,22 +49,52 @@ class InScratchDirectory : public ::testing::Test {
   std::string old_;
 };
 
+// Sets the limit on the size of the files this process writes for one scope, with the
+// signal of a write past it ignored, as wdc does.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit old_{};
+  bool ok_ = false;
+  void (*oldHandler_)(int) = SIG_DFL;
+};
+
 TEST_F(InScratchDirectory, DriverOnAFullDisk) {
-  struct stat full;
-  if (stat("/dev/full", &full) != 0) GTEST_SKIP() << "no /dev/full on this host";
   std::ofstream("PRN.WD", std::ios::binary) << "COMMANDS\r\nRESET <27>E\r\nEND_COMMANDS\r\n";
-  ASSERT_EQ(symlink("/dev/full", "PRN.WDR"), 0);
+  std::ofstream("PRN.WDR", std::ios::binary) << "an older driver";
 
   auto host = std::make_unique<CapturingHost>();
-  EXPECT_EQ(RunCompiler(*host, "-q prn", 6), kExitCompiled);
+  {
+    FileSizeLimit full(0);
+    ASSERT_TRUE(full.ok());
+    EXPECT_EQ(RunCompiler(*host, "-q prn", 6), kExitCompiled);
+  }
   const std::string suffix = ": Cannot write output file\r\n";
   ASSERT_GE(host->console.size(), suffix.size());
   EXPECT_EQ(host->console.rfind("Error PRN.WD ", 0), 0u) << host->console;
   EXPECT_EQ(host->console.substr(host->console.size() - suffix.size()), suffix);
   EXPECT_EQ(host->console.find("\r\n"), host->console.size() - 2) << "more than one line";
-  // The name of the driver is gone: no file claims to be a good driver.
+  // The name of the driver is gone, as after every error, and no partial file is left.
   struct stat left;
   EXPECT_NE(lstat("PRN.WDR", &left), 0);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(".")) {
+    names.push_back(e.path().filename());
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"PRN.WD"});
 }
 
 }  // namespace

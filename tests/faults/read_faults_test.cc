@@ -62,7 +62,7 @@ TEST_P(ReadFailure, IsReportedOnceAndLeavesNoDriver) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Source, ReadFailure, ::testing::ValuesIn(kReadCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(ReadFailure, ReopeningForTheSecondPassFails) {
   FaultRun r(Source());

@@ -39,7 +39,7 @@ TEST(Diagnostics, EveryErrorOnItsLineWithTheCompilersText) {
   json d = published[0]["diagnostics"];
   ASSERT_EQ(d.size(), 2u);
   struct Expected {
-    int line;
+    size_t line;
     const char* message;
   };
   const Expected expected[] = {{4, "Illegal command BOLDON"}, {31, "Illegal TYPEFACE"}};

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "compile/symbol_tables.h"
-#include "platform/memory_platform.h"
-#include "source/console.h"
-#include "source/diagnostics.h"
+#include "support/report_fixture.h"
 
 namespace wdc {
 namespace {
@@ -54,26 +52,19 @@ struct FileBuilder {
   FileBuilder& magic() { return text("WDR05", 6); }
 };
 
-struct Output {
-  MemoryPlatform platform;
-  Console console{platform};
-  Diagnostics diagnostics{console};
+struct Output : test::ReportFixture {
   ModelList models{platform, diagnostics};
   RecordWriter writer{platform, diagnostics};
   HeaderFields header;
   FileHandle file = kNoFile;
 
   Output() {
-    diagnostics.sourceName = "T.WD";
     std::memcpy(header.magic, format::kMagic, sizeof header.magic);
-    platform.createForWriting("OUT.WDR", &file);
+    platform.createOutput("OUT.WDR", kNoFile, &file);
     writer.setOutput(file);
   }
-  const Bytes& bytes() { return platform.files["OUT.WDR"]; }
-  std::string output() {
-    console.flush();
-    return platform.console;
-  }
+  // The output as written so far, before it is put in place.
+  const Bytes& bytes() { return platform.files[MemoryPlatform::TemporaryName("OUT.WDR", 1)]; }
   // Hands over a record of `length` bytes, all `fill`.
   void record(size_t length, uint8_t fill) {
     std::memset(writer.buffer(), fill, length);
@@ -149,9 +140,10 @@ TEST(RecordWriterTest, ThirtyNineModelsFillTheHeaderRecord) {
   EXPECT_EQ(o.output(), "");
 }
 
-TEST(RecordWriterTest, AnErrorBeforeTheStartLeavesOnlyThePlaceholder) {
+TEST(RecordWriterTest, DiscardingBeforeTheStartLeavesOnlyThePlaceholder) {
   Output o;
   o.diagnostics.report("earlier");
+  o.writer.discard();  // what the compilation does after every error
   o.models.AddModel("FX-80", 2);
   o.writer.StartRecordFile(o.header, o.models);
   o.record(5, 0x11);
@@ -160,11 +152,12 @@ TEST(RecordWriterTest, AnErrorBeforeTheStartLeavesOnlyThePlaceholder) {
   EXPECT_EQ(o.output(), "Error T.WD 0: earlier\r\n");
 }
 
-TEST(RecordWriterTest, AnErrorStopsTheRecordBytesTheTableAndThePrefix) {
+TEST(RecordWriterTest, DiscardingStopsTheRecordBytesTheTableAndThePrefix) {
   Output o;
   o.writer.StartRecordFile(o.header, o.models);
   o.record(2, 0x11);
   o.diagnostics.report("in a block");
+  o.writer.discard();
   o.record(3, 0x22);
   EXPECT_TRUE(o.bufferClear());
   o.record(4, 0x33);
@@ -177,17 +170,17 @@ TEST(RecordWriterTest, AnErrorStopsTheRecordBytesTheTableAndThePrefix) {
 TEST(RecordWriterTest, NinetyNineBlocksMakeACompleteFile) {
   Output o;
   o.writer.StartRecordFile(o.header, o.models);
-  for (int i = 0; i < 99; ++i) o.record(i % 4, static_cast<uint8_t>(i + 1));
+  for (size_t i = 0; i < 99; ++i) o.record(i % 4, static_cast<uint8_t>(i + 1));
   o.writer.FinishRecordFile();
   EXPECT_EQ(o.output(), "");
 
   FileBuilder records;
   std::vector<uint16_t> offsets = {4};
   uint16_t offset = 14;
-  for (int i = 0; i < 99; ++i) {
+  for (size_t i = 0; i < 99; ++i) {
     offsets.push_back(offset);
     records.raw(Filled(i % 4, static_cast<uint8_t>(i + 1)));
-    offset += i % 4;
+    offset = static_cast<uint16_t>(offset + i % 4);
   }
   FileBuilder expected;
   expected.u16(offset).u16(2 * 101).magic().u16(0).u16(0).raw(records.bytes);
@@ -201,10 +194,10 @@ TEST(RecordWriterTest, TheHundredFirstRecordIsReportedEachTimeAndNoTableIsWritte
   o.writer.StartRecordFile(o.header, o.models);
   for (int i = 0; i < 99; ++i) o.record(1, 0x11);
   EXPECT_EQ(o.output(), "");
-  o.diagnostics.lineNumber = 42;
+  o.position.line = 42;
   o.record(2, 0x22);  // record 101: still written, since no error came before it
   EXPECT_TRUE(o.bufferClear());
-  o.diagnostics.lineNumber = 43;
+  o.position.line = 43;
   o.record(3, 0x33);
   o.writer.FinishRecordFile();
   EXPECT_EQ(o.output(),

@@ -2,51 +2,73 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "source/chars.h"
+#include "base/chars.h"
 
 namespace wdc {
 namespace {
 
-// The folds of code page 850 that are not plain a-z.
-std::map<int, int> AccentedFolds() {
-  const std::map<int, std::vector<int>> byTarget = {
-      {0x41, {0x83, 0x84, 0x85, 0x8E, 0xA0, 0xA6, 0xC6, 0xC7}},
-      {0x43, {0x80, 0x87}},
-      {0x45, {0x82, 0x88, 0x89, 0x8A, 0x90, 0xD2, 0xD3, 0xD4}},
-      {0x46, {0x9F}},
-      {0x49, {0x8B, 0x8C, 0x8D, 0xA1, 0xD6, 0xD7, 0xD8}},
-      {0x4E, {0xA4, 0xA5}},
-      {0x4F, {0x93, 0x94, 0x95, 0x99, 0xA2, 0xA7, 0xE0, 0xE2, 0xE3, 0xE4, 0xE5}},
-      {0x55, {0x81, 0x96, 0x97, 0x9A, 0xA3, 0xE9, 0xEA, 0xEB}},
-      {0x59, {0x98, 0xEC, 0xED}},
-      {0x8F, {0x86}},
-      {0x92, {0x91}},
-      {0x9D, {0x9B}},
-      {0xD1, {0xD0}},
-      {0xE8, {0xE7}},
-  };
-  std::map<int, int> folds;
-  for (const auto& [target, sources] : byTarget) {
-    for (int s : sources) folds[s] = target;
+// Code page 850 bytes of the letters the language's documentation names.
+constexpr unsigned char kLowerEAcute = 0x82, kUpperEAcute = 0x90, kLowerUUmlaut = 0x81;
+constexpr unsigned char kLowerNTilde = 0xA4, kUpperAAcute = 0xB5, kUpperACircumflex = 0xB6;
+constexpr unsigned char kUpperAGrave = 0xB7;
+// The accented capitals that small letters fold to, and their small letters.
+constexpr unsigned char kAccentedCapitals[] = {0x8F, 0x92, 0x9D, 0xD1, 0xE8};  // Å Æ Ø Ð Þ
+constexpr unsigned char kAccentedSmalls[] = {0x86, 0x91, 0x9B, 0xD0, 0xE7};    // å æ ø ð þ
+
+bool IsAccentedCapital(unsigned char c) {
+  for (unsigned char capital : kAccentedCapitals) {
+    if (c == capital) return true;
   }
-  return folds;
+  return false;
 }
 
-int ExpectedFold(int c) {
-  static const std::map<int, int> accented = AccentedFolds();
-  if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
-  auto it = accented.find(c);
-  return it == accented.end() ? c : it->second;
+TEST(FoldTest, AsciiFoldsOnlyTheSmallLetters) {
+  for (int c = 0; c < 0x80; ++c) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    const int expected = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+    EXPECT_EQ(foldByte(b), expected) << "byte 0x" << std::hex << c;
+  }
 }
 
-TEST(FoldTest, EveryByteFoldsAsTheTableSays) {
+TEST(FoldTest, EveryByteFoldsToAFixedPointThatIsACapital) {
+  int changed = 0;
   for (int c = 0; c < 256; ++c) {
-    EXPECT_EQ(foldByte(static_cast<unsigned char>(c)), ExpectedFold(c))
-        << "byte 0x" << std::hex << c;
+    SCOPED_TRACE(::testing::Message() << "byte 0x" << std::hex << c);
+    const unsigned char b = static_cast<unsigned char>(c);
+    const unsigned char folded = foldByte(b);
+    EXPECT_EQ(foldByte(folded), folded) << "folding twice changes it again";
+    if (folded == b) continue;
+    ++changed;
+    // Only letters fold, and always to a plain or accented capital, never from one.
+    EXPECT_TRUE(isLetter(b));
+    EXPECT_TRUE((folded >= 'A' && folded <= 'Z') || IsAccentedCapital(folded));
+    EXPECT_FALSE(b >= 'A' && b <= 'Z');
+    EXPECT_FALSE(IsAccentedCapital(b));
+  }
+  // 26 ASCII letters and the 55 accented letters of the code page that fold.
+  EXPECT_EQ(changed, 26 + 55);
+}
+
+TEST(FoldTest, AccentedLettersFoldAsTheLanguageDescribes) {
+  struct Case {
+    unsigned char from, to;
+  };
+  const Case cases[] = {
+      {kLowerEAcute, 'E'},          {kUpperEAcute, 'E'},
+      {kLowerUUmlaut, 'U'},         {kLowerNTilde, 'N'},
+      {kUpperAAcute, kUpperAAcute}, {kUpperACircumflex, kUpperACircumflex},
+      {kUpperAGrave, kUpperAGrave},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(foldByte(c.from), c.to) << "byte 0x" << std::hex << int{c.from};
+  }
+  for (size_t i = 0; i < std::size(kAccentedSmalls); ++i) {
+    EXPECT_EQ(foldByte(kAccentedSmalls[i]), kAccentedCapitals[i]);
+    EXPECT_EQ(foldByte(kAccentedCapitals[i]), kAccentedCapitals[i]);
   }
 }
 

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "source/messages.h"
-#include "source_fixture.h"
+#include "base/messages.h"
+#include "support/reader_fixture.h"
+#include "support/report_fixture.h"
 
 namespace wdc::test {
 namespace {
@@ -67,13 +68,13 @@ TEST(ConsoleTest, OutputLargerThanItsBufferArrivesWholeAndInOrder) {
 }
 
 TEST(DiagnosticsTest, PlainAndFormattedReportsShareOneLineFormat) {
-  ReaderFixture f;
-  f.diagnostics.sourceName = "TEST.WD";
+  ReportFixture f;
+  f.position.name = "TEST.WD";
   EXPECT_FALSE(f.diagnostics.errorFlag());
-  f.diagnostics.lineNumber = 12;
+  f.position.line = 12;
   f.diagnostics.reportFormatted(msg::kIllegalCommand, {"XYZ"});
   EXPECT_TRUE(f.diagnostics.errorFlag());
-  f.diagnostics.lineNumber = 3;
+  f.position.line = 3;
   f.diagnostics.report(msg::kMissingDelimiter);
   f.diagnostics.report(msg::kMissingTerminator);
   EXPECT_EQ(f.output(),
@@ -85,9 +86,9 @@ TEST(DiagnosticsTest, PlainAndFormattedReportsShareOneLineFormat) {
 }
 
 TEST(DiagnosticsTest, PercentSignsFromTheSourceArePrintedUnchanged) {
-  ReaderFixture f;
-  f.diagnostics.sourceName = "A%D.WD";
-  f.diagnostics.lineNumber = 4;
+  ReportFixture f;
+  f.position.name = "A%D.WD";
+  f.position.line = 4;
   f.diagnostics.reportFormatted(msg::kSymbolAlreadyDefined, {"%s%d"});
   f.diagnostics.report("100%s done %d");
   EXPECT_EQ(f.output(),
@@ -98,8 +99,8 @@ TEST(DiagnosticsTest, PercentSignsFromTheSourceArePrintedUnchanged) {
 TEST(DiagnosticsTest, LineNumbersArePrintedTruePastSixteenBits) {
   const std::vector<int64_t> numbers = {0, 1, 32767, 32768, 65535, 65536, 1000000000000};
   for (int64_t n : numbers) {
-    ReaderFixture f;
-    f.diagnostics.lineNumber = n;
+    ReportFixture f;
+    f.position.line = n;
     f.diagnostics.report("m");
     f.diagnostics.reportFormatted("f %s", {"x"});
     EXPECT_EQ(f.output(), "Error T.WD " + std::to_string(n) + ": m\r\nError T.WD " +
@@ -109,9 +110,9 @@ TEST(DiagnosticsTest, LineNumbersArePrintedTruePastSixteenBits) {
 
 TEST(DiagnosticsTest, ALongArgumentIsPrintedWhole) {
   for (size_t length : {250u, 255u, 256u, 1000u, 6000u}) {
-    ReaderFixture f;
+    ReportFixture f;
     const std::string name(length, 'N');
-    f.diagnostics.lineNumber = 2;
+    f.position.line = 2;
     f.diagnostics.reportFormatted(msg::kIllegalCommand, {name.c_str()});
     EXPECT_EQ(f.output(), "Error T.WD 2: Illegal command " + name + "\r\n") << length;
   }

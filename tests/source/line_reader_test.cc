@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "source_fixture.h"
+#include "support/reader_fixture.h"
 
 namespace wdc::test {
 namespace {
@@ -120,7 +120,7 @@ void ExpectReads(ReaderFixture& f, const std::vector<Read>& reads) {
     SCOPED_TRACE("read " + std::to_string(i + 1));
     int status = f.reader.nextLine();
     ASSERT_EQ(status, reads[i].status);
-    EXPECT_EQ(f.diagnostics.lineNumber, static_cast<int64_t>(i + 1));
+    EXPECT_EQ(f.reader.lineNumber(), static_cast<int64_t>(i + 1));
     const char* line = f.reader.line();
     EXPECT_EQ(f.reader.cursor(), line);
     // At the end there is no line; what an unfinished last line left in the buffer is moot.
@@ -143,7 +143,7 @@ TEST_P(LinesTest, DeliversEveryLineThenTheEnd) {
   ExpectReads(f, c.reads);
   // The end repeats and still counts lines.
   EXPECT_EQ(f.reader.nextLine(), kEnd);
-  EXPECT_EQ(f.diagnostics.lineNumber, static_cast<int64_t>(c.reads.size() + 1));
+  EXPECT_EQ(f.reader.lineNumber(), static_cast<int64_t>(c.reads.size() + 1));
   EXPECT_EQ(f.output(), "");
   EXPECT_FALSE(f.diagnostics.errorFlag());
 }
@@ -151,9 +151,9 @@ TEST_P(LinesTest, DeliversEveryLineThenTheEnd) {
 INSTANTIATE_TEST_SUITE_P(Sources, LinesTest,
                          ::testing::Combine(::testing::ValuesIn(LinesCases()),
                                             ::testing::Values(0, 1, 7)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_chunk" +
-                                  std::to_string(std::get<1>(info.param));
+                         [](const auto& param_info) {
+                           return std::string(std::get<0>(param_info.param).name) + "_chunk" +
+                                  std::to_string(std::get<1>(param_info.param));
                          });
 
 TEST(SourceReaderTest, OpeningAgainStartsAtTheFirstByteWithLineNumberZero) {
@@ -163,7 +163,7 @@ TEST(SourceReaderTest, OpeningAgainStartsAtTheFirstByteWithLineNumberZero) {
   EXPECT_EQ(f.reader.nextLine(), 1);
   f.reader.close();
   ASSERT_EQ(f.reader.open(kSourceName), 0);
-  EXPECT_EQ(f.diagnostics.lineNumber, 0);
+  EXPECT_EQ(f.reader.lineNumber(), 0);
   ExpectReads(f, {{1, "A"}, {1, "B"}, {1, "C"}, {kEnd, ""}});
 }
 
@@ -183,7 +183,7 @@ TEST(SourceReaderTest, LineNumberCountsPastSixteenBits) {
   ASSERT_TRUE(f.openSource(source));
   for (int i = 0; i < 70000; ++i) ASSERT_EQ(f.reader.nextLine(), 0);
   EXPECT_EQ(f.reader.nextLine(), kEnd);
-  EXPECT_EQ(f.diagnostics.lineNumber, 70001);
+  EXPECT_EQ(f.reader.lineNumber(), 70001);
 }
 
 // The n-th read fails after `after` bytes; the failure is reported once, with the line
@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FailureCase{"AtTheStart", 0, {{kEnd, ""}}},
                       FailureCase{"WithinALine", 5, {{2, "AB"}, {kEnd, ""}}},
                       FailureCase{"BetweenLines", 8, {{2, "AB"}, {2, "CD"}, {kEnd, ""}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace wdc::test

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "source_fixture.h"
+#include "support/reader_fixture.h"
 
 namespace wdc::test {
 namespace {

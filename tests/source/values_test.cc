@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "source/values.h"
-#include "source_fixture.h"
+#include "support/reader_fixture.h"
+#include "support/report_fixture.h"
 
 namespace wdc::test {
 namespace {
@@ -128,8 +129,8 @@ TEST(DecodeEscapesTest, ReplacesEachEscapeByOneByte) {
     buffer.push_back('\0');
     int length = decodeEscapes(buffer.data(), f.diagnostics);
     ASSERT_EQ(length, static_cast<int>(c.bytes.size()));
-    EXPECT_EQ(std::string(buffer.data(), length), c.bytes);
-    EXPECT_EQ(buffer[length], '\0');
+    EXPECT_EQ(std::string(buffer.data(), static_cast<size_t>(length)), c.bytes);
+    EXPECT_EQ(buffer[static_cast<size_t>(length)], '\0');
     EXPECT_EQ(f.output(), "");
     EXPECT_FALSE(f.diagnostics.errorFlag());
   }
@@ -138,8 +139,8 @@ TEST(DecodeEscapesTest, ReplacesEachEscapeByOneByte) {
 TEST(DecodeEscapesTest, MissingGreaterThanIsReportedOnceAndGivesZero) {
   for (const char* text : {"ab<27", "<27>x<1", "<"}) {
     SCOPED_TRACE(text);
-    ReaderFixture f;
-    f.diagnostics.lineNumber = 7;
+    ReportFixture f;
+    f.position.line = 7;
     std::string buffer = text;
     EXPECT_EQ(decodeEscapes(buffer.data(), f.diagnostics), 0);
     EXPECT_EQ(f.output(), "Error T.WD 7: Missing > terminator\r\n");

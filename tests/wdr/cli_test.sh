@@ -35,7 +35,7 @@ if "$wdr" decompile CUT.WDR > /dev/null 2>&1; then fail "decompile of a cut file
 sed 's/RESET <27>E/RESET <27>F/' PRN.WD > back/PRN.WD
 (cd back && "$wdc" -q prn)
 if "$wdr" diff GOOD.WDR back/PRN.WDR > out.txt; then fail "diff of different files"; fi
-grep -qx '~ record 2 / RESET: "<27>E" -> "<27>F"' out.txt || fail "diff output"
+grep -qx '~ commands / RESET: "<27>E" -> "<27>F"' out.txt || fail "diff output"
 
 set +e
 "$wdr" frobnicate GOOD.WDR 2> /dev/null; [ $? -eq 2 ] || fail "unknown command"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "compile_in_memory.h"
@@ -131,6 +132,14 @@ TEST(ReadDriver, ReportsDamageAtItsRecord) {
   }
 }
 
+std::vector<std::string> DiffLines(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  std::vector<std::string> lines;
+  for (const reader::Change& c : reader::DiffDrivers(ReadDriver(a), a, ReadDriver(b), b)) {
+    lines.push_back(reader::FormatChange(c));
+  }
+  return lines;
+}
+
 // Everything wdr does with a file, on bytes that are anything but a compiled driver. What
 // still decompiles must compile back to the damaged bytes themselves.
 void ExerciseAll(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& original) {
@@ -146,10 +155,7 @@ void ExerciseAll(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& 
   ASSERT_TRUE(again.driver.has_value()) << again.console << result.source;
   if (*again.driver == bytes) return;
   std::string differences;
-  for (const std::string& line :
-       reader::DiffDrivers(ReadDriver(bytes), bytes, ReadDriver(*again.driver), *again.driver)) {
-    differences += "\n  " + line;
-  }
+  for (const std::string& line : DiffLines(bytes, *again.driver)) differences += "\n  " + line;
   ADD_FAILURE() << "the decompiled source compiles to other bytes:" << differences;
 }
 
@@ -197,26 +203,74 @@ TEST(Listing, JsonHoldsTheSameFields) {
   }
 }
 
-TEST(Diff, NamesTheFieldsThatDiffer) {
-  std::vector<uint8_t> a = Sample();
-  std::string changed = kSource;
-  changed.replace(changed.find("HEIGHT 120"), 10, "HEIGHT 100");
-  changed.replace(changed.find("RESET <27>E"), 11, "RESET <27>F");
-  std::vector<uint8_t> b = *CompileSource(changed).driver;
-  std::vector<std::string> lines = reader::DiffDrivers(ReadDriver(a), a, ReadDriver(b), b);
-  std::vector<std::string> expected = {"~ record 2 / RESET: \"<27>E\" -> \"<27>F\"",
-                                       "~ record 5 / font 1 / HEIGHT: 120 -> 100"};
-  EXPECT_EQ(lines, expected);
-  EXPECT_TRUE(reader::DiffDrivers(ReadDriver(a), a, ReadDriver(a), a).empty());
+std::vector<uint8_t> CompileEdited(const std::string& from, const std::string& to) {
+  std::string source = kSource;
+  size_t at = source.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  source.replace(at, from.size(), to);
+  Compiled c = CompileSource(source);
+  EXPECT_TRUE(c.driver.has_value()) << c.console;
+  return c.driver.value_or(std::vector<uint8_t>{});
 }
 
-TEST(Diff, RecordsOnlyInOneFile) {
+const char kTypefaceB[] =
+    "TYPEFACE B\r\n NAME Mono\r\n TYPE COURIER\r\n FONT\r\n  HEIGHT 120\r\n  WIDTH 12\r\n"
+    "  COMMAND <27>(s0P\r\n END_FONT\r\nEND_TYPEFACE\r\n";
+
+// Edits of the sample source and the lines that tell them: a thing is matched by what it is,
+// not by where it stands, so an edit reads as itself and records that only shift stay quiet.
+TEST(Diff, TellsEachEditAsItself) {
+  struct Case {
+    const char* what;
+    const char* from;
+    const char* to;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"changed fields",
+       "HEIGHT 120\r\n  WIDTH W",
+       "HEIGHT 100\r\n  WIDTH W",
+       {"~ typeface \"SANS\" / font 1 / HEIGHT: 120 -> 100"}},
+      {"changed command",
+       "RESET <27>E",
+       "RESET <27>F",
+       {"~ commands / RESET: \"<27>E\" -> \"<27>F\""}},
+      {"one typeface removed, the records after it shift",
+       kTypefaceB,
+       "",
+       {"- typeface \"MONO\" (record 7)", "- font command \"<27>(S0P\" (command 23)"}},
+      {"a width changed in a table",
+       "65:12",
+       "65:13",
+       {"~ width table of typeface \"SANS\" font 1 / widths / 65: 12 -> 13"}},
+      {"a table added before another unused one",
+       "WIDTHS V\r\n",
+       "WIDTHS Z\r\nEND_WIDTHS\r\nWIDTHS V\r\n",
+       {"+ unused width table (record 8)"}},
+      {"a model renamed",
+       "NAME LP1",
+       "NAME LP2",
+       {"- model \"LP1\" (record 6)", "+ model \"LP2\" (record 6)"}},
+  };
   std::vector<uint8_t> a = Sample();
-  std::vector<uint8_t> b =
-      *CompileSource(std::string(kSource) + "WIDTHS Z\r\nEND_WIDTHS\r\n").driver;
-  std::vector<std::string> lines = reader::DiffDrivers(ReadDriver(a), a, ReadDriver(b), b);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "+ record 10 / widths: all 0");
+  for (const Case& c : cases) {
+    EXPECT_EQ(DiffLines(a, CompileEdited(c.from, c.to)), c.lines) << c.what;
+  }
+  EXPECT_TRUE(DiffLines(a, a).empty());
+}
+
+TEST(Diff, RecordsThatChangeTheirOrderHaveMoved) {
+  std::string moved = kSource;
+  moved.erase(moved.find(kTypefaceB), std::strlen(kTypefaceB));
+  moved.insert(moved.find("TYPEFACE A"), kTypefaceB);  // B now before A, both font commands swap
+  std::vector<uint8_t> a = Sample();
+  std::vector<uint8_t> b = *CompileSource(moved).driver;
+  std::vector<std::string> lines = DiffLines(a, b);
+  ASSERT_EQ(lines.size(), 2u) << testing::PrintToString(lines);
+  EXPECT_EQ(lines[0].rfind("> typeface ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("> font command ", 0), 0u) << lines[1];
+  std::string json = reader::ChangesJson(reader::DiffDrivers(ReadDriver(a), a, ReadDriver(b), b));
+  EXPECT_NE(json.find("\"change\": \"moved\""), std::string::npos) << json;
 }
 
 TEST(Decompile, SaysWhenFontCommandsAreLost) {
@@ -229,29 +283,35 @@ TEST(Decompile, SaysWhenFontCommandsAreLost) {
   EXPECT_EQ(CompileSource(d.source).driver, bytes);
 }
 
-TEST(Decompile, WritesControlBytesAsEscapesWhenAsked) {
+TEST(Decompile, WritesControlBytesAsEscapesUnlessLiteralIsAsked) {
   struct Case {
-    bool escapes;
+    reader::ControlBytes controls;
     const char* command;
     const char* translation;
   };
   const Case cases[] = {
-      {false,
+      {reader::ControlBytes::kLiteral,
        "  RESET \x1b"
        "E\r\n",
        " 66:\"\x1b"
        "b\""},
-      {true, "  RESET <27>E\r\n", " 66:\"<27>b\""},
+      {reader::ControlBytes::kEscaped, "  RESET <27>E\r\n", " 66:\"<27>b\""},
   };
   std::vector<uint8_t> bytes = Sample();
   for (const Case& c : cases) {
+    bool literal = c.controls == reader::ControlBytes::kLiteral;
     reader::DecompileResult d =
-        reader::Decompile(ReadDriver(bytes), "PRN.WDR", {.escapeControlBytes = c.escapes});
-    ASSERT_TRUE(d.ok) << c.escapes;
-    EXPECT_NE(d.source.find(c.command), std::string::npos) << c.escapes << "\n" << d.source;
-    EXPECT_NE(d.source.find(c.translation), std::string::npos) << c.escapes << "\n" << d.source;
-    EXPECT_EQ(CompileSource(d.source).driver, bytes) << c.escapes;
+        reader::Decompile(ReadDriver(bytes), "PRN.WDR", {.controls = c.controls});
+    ASSERT_TRUE(d.ok) << literal;
+    EXPECT_NE(d.source.find(c.command), std::string::npos) << literal << "\n" << d.source;
+    EXPECT_NE(d.source.find(c.translation), std::string::npos) << literal << "\n" << d.source;
+    EXPECT_EQ(CompileSource(d.source).driver, bytes) << literal;
   }
+  EXPECT_EQ(
+      reader::Decompile(ReadDriver(bytes), "PRN.WDR").source,
+      reader::Decompile(ReadDriver(bytes), "PRN.WDR", {.controls = reader::ControlBytes::kEscaped})
+          .source)
+      << "escapes are the default";
 }
 
 TEST(Decompile, RefusesWhatNoSourceGives) {

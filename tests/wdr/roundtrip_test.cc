@@ -42,10 +42,10 @@ std::string RoundTripWith(const std::vector<uint8_t>& driver, reader::DecompileO
 
 // Both spellings of control bytes must give the same driver back.
 std::string RoundTrip(const std::vector<uint8_t>& driver) {
-  std::string literal = RoundTripWith(driver, {});
+  std::string literal = RoundTripWith(driver, {.controls = reader::ControlBytes::kLiteral});
   if (!literal.empty()) return literal;
-  std::string escaped = RoundTripWith(driver, {.escapeControlBytes = true});
-  return escaped.empty() ? "" : "with --escapes: " + escaped;
+  std::string escaped = RoundTripWith(driver, {.controls = reader::ControlBytes::kEscaped});
+  return escaped.empty() ? "" : "with escapes: " + escaped;
 }
 
 // Lines that use all 256 characters and a typeface list that fills its line: the

@@ -7,8 +7,8 @@
 #include <set>
 #include <vector>
 
+#include "base/chars.h"
 #include "reader/driver_image.h"
-#include "source/chars.h"
 
 namespace wdc::test {
 namespace {

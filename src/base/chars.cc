@@ -1,15 +1,16 @@
 // Character classes and the code page 850 fold table.
-#include "source/chars.h"
+#include "base/chars.h"
 
 #include <array>
+#include <cstddef>
 
 namespace wdc {
 namespace {
 
 constexpr std::array<unsigned char, 256> MakeFoldTable() {
   std::array<unsigned char, 256> t{};
-  for (int i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
-  for (int c = 'a'; c <= 'z'; ++c) t[c] = static_cast<unsigned char>(c - 'a' + 'A');
+  for (size_t i = 0; i < 256; ++i) t[i] = static_cast<unsigned char>(i);
+  for (size_t c = 'a'; c <= 'z'; ++c) t[c] = static_cast<unsigned char>(c - 'a' + 'A');
   struct Group {
     unsigned char to;
     const char* from;

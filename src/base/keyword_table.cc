@@ -1,9 +1,9 @@
 // Exact lookup in a keyword list.
-#include "source/keyword_table.h"
+#include "base/keyword_table.h"
 
 #include <cstring>
 
-#include "source/status.h"
+#include "base/status.h"
 
 namespace wdc {
 

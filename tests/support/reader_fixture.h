@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "base/console.h"
+#include "base/diagnostics.h"
 #include "platform/memory_platform.h"
-#include "source/console.h"
-#include "source/diagnostics.h"
 #include "source/source_reader.h"
 
 namespace wdc::test {
@@ -16,9 +16,8 @@ struct ReaderFixture {
   MemoryPlatform platform;
   Console console{platform};
   Diagnostics diagnostics{console};
+  // Reports name the source the reader opened and its current line.
   SourceReader reader{platform, diagnostics};
-
-  ReaderFixture() { diagnostics.sourceName = kSourceName; }
 
   // Puts `bytes` into the source file and opens it; false when the open fails.
   bool openSource(const std::string& bytes) {

@@ -4,13 +4,26 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "source/console.h"
+#include "base/console.h"
 
 namespace wdc {
+
+// What a report names: the source being read and the number of its current line.
+class SourcePosition {
+ public:
+  virtual const char* sourceName() const = 0;
+  virtual int64_t lineNumber() const = 0;
+
+ protected:
+  ~SourcePosition() = default;
+};
 
 class Diagnostics {
  public:
   explicit Diagnostics(Console& console) : console_(console) {}
+
+  // The position that reports name from now on; without one, they name "" and line 0.
+  void setPosition(const SourcePosition* position) { position_ = position; }
 
   // A plain message: its text is printed as it stands.
   void report(const char* message);
@@ -21,14 +34,14 @@ class Diagnostics {
   bool errorFlag() const { return errorFlag_; }
   void clearErrorFlag() { errorFlag_ = false; }
 
-  // Counts the lines read in the current pass; wider than the source's line count can be.
-  int64_t lineNumber = 0;
-  const char* sourceName = "";
-
   Console& console() { return console_; }
 
  private:
+  const char* sourceName() const;
+  int64_t lineNumber() const;
+
   Console& console_;
+  const SourcePosition* position_ = nullptr;
   bool errorFlag_ = false;
 };
 

@@ -1,5 +1,5 @@
 // Console output through the platform, with CR LF line ends on every host.
-#include "source/console.h"
+#include "base/console.h"
 
 #include <cstring>
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "base/limits.h"
 #include "platform/platform.h"
 
 namespace wdc {
@@ -40,7 +41,7 @@ class Console {
   void writeNumber(int64_t n);
 
   Platform& platform_;
-  char buffer_[4096];
+  char buffer_[limits::kConsoleBufferSize];
   size_t used_ = 0;
 };
 

@@ -1,0 +1,38 @@
+// Diagnostics that report into an in-memory console, at a position the test sets.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/console.h"
+#include "base/diagnostics.h"
+#include "platform/memory_platform.h"
+
+namespace wdc::test {
+
+// A source position that stays where the test puts it.
+struct FixedPosition : SourcePosition {
+  const char* name = "T.WD";
+  int64_t line = 0;
+  const char* sourceName() const override { return name; }
+  int64_t lineNumber() const override { return line; }
+};
+
+struct ReportFixture {
+  MemoryPlatform platform;
+  Console console{platform};
+  Diagnostics diagnostics{console};
+  FixedPosition position;
+
+  ReportFixture() { diagnostics.setPosition(&position); }
+  ReportFixture(const ReportFixture&) = delete;
+  ReportFixture& operator=(const ReportFixture&) = delete;
+
+  // Everything printed so far.
+  std::string output() {
+    console.flush();
+    return platform.console;
+  }
+};
+
+}  // namespace wdc::test

@@ -1,0 +1,70 @@
+// The wdr program: its command line, with one subcommand for each command.
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <memory>
+#include <sstream>
+
+#include "wdr/command.h"
+
+namespace wdc::wdr {
+namespace {
+
+// The program's own usage line names its commands; those of the commands stay CLI11's.
+class WdrFormatter : public CLI::Formatter {
+ public:
+  std::string make_usage(const CLI::App* app, std::string name) const override {
+    if (app->get_parent() != nullptr) return CLI::Formatter::make_usage(app, name);
+    return "Usage: wdr COMMAND [OPTIONS] FILE...\n       wdr --help | --version\n";
+  }
+  std::string make_subcommands(const CLI::App* app, CLI::AppFormatMode mode) const override {
+    std::string text = CLI::Formatter::make_subcommands(app, mode);
+    const std::string label = "Subcommands:";
+    size_t at = text.find(label);
+    if (at != std::string::npos) text.replace(at, label.size(), "Commands:");
+    return text;
+  }
+};
+
+constexpr const char* kFooter =
+    "Run 'wdr COMMAND --help' for the options of a command.\n"
+    "\n"
+    "Exit status, the same for every command:\n"
+    "  0  the files are sound, the drivers equal, the output written\n"
+    "  1  problems found, the drivers differ, or no source compiles to the file\n"
+    "  2  a usage error, a file that cannot be read, or output that cannot be written";
+
+}  // namespace
+
+int RunWdr(int argc, const char* const* argv) {
+  // A reader that went away is a failed write like any other, not a silent end.
+  std::signal(SIGPIPE, SIG_IGN);
+  RunStatus status;
+  CLI::App app{"Reads compiled printer drivers (.WDR).", "wdr"};
+  auto formatter = std::make_shared<WdrFormatter>();
+  app.formatter(formatter);
+  app.set_version_flag("--version", std::string("wdr ") + WDR_VERSION);
+  app.require_subcommand(1);
+  app.fallthrough(false);
+  AddDumpCommand(app, status);
+  AddCheckCommand(app, status);
+  AddDecompileCommand(app, status);
+  AddDiffCommand(app, status);
+  AddHtmlCommand(app, status);
+  AddLspCommand(app, status);
+  // Set last, so that the commands do not take it over.
+  app.footer(kFooter);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    std::ostringstream out, err;
+    int code = app.exit(e, out, err);
+    if (code == 0) return WriteOutput(out.str());
+    std::string text = err.str();
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    Complain(text);
+    return kStatusFailed;
+  }
+  return status.value;
+}
+
+}  // namespace wdc::wdr
