@@ -26,6 +26,16 @@ json Replies::diagnostics() const {
   return all.empty() ? json() : all.back()["diagnostics"];
 }
 
+json Replies::errors() const { return Errors(diagnostics()); }
+
+json Errors(const json& diagnostics) {
+  json errors = json::array();
+  for (const json& d : diagnostics) {
+    if (d.value("severity", 0) == 1) errors.push_back(d);
+  }
+  return errors;
+}
+
 Client& Client::send(const json& message) {
   std::string body = message.dump();
   input_ += "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;

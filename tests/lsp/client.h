@@ -24,6 +24,8 @@ struct Replies {
   std::vector<json> notifications(const std::string& method) const;
   // The diagnostics of the last publication for the document.
   json diagnostics() const;
+  // Its errors alone: the warnings depend on which checks the linter has.
+  json errors() const;
 };
 
 class Client {
@@ -58,6 +60,9 @@ class Client {
  private:
   std::string input_;
 };
+
+// The errors among published diagnostics, in their order.
+json Errors(const json& diagnostics);
 
 // Decoded semantic tokens: line, start character, length and type name.
 struct SemanticToken {

@@ -6,6 +6,7 @@
 #include "client.h"
 #include "fixture.h"
 #include "format/format.h"
+#include "lsp/handlers.h"
 
 namespace wdc::test {
 namespace {
@@ -36,7 +37,7 @@ TEST(Diagnostics, EveryErrorOnItsLineWithTheCompilersText) {
   ASSERT_EQ(published.size(), 1u);
   EXPECT_EQ(published[0]["uri"], Client::kUri);
   EXPECT_EQ(published[0]["version"], 7);
-  json d = published[0]["diagnostics"];
+  json d = Errors(published[0]["diagnostics"]);
   ASSERT_EQ(d.size(), 2u);
   struct Expected {
     size_t line;
@@ -53,6 +54,38 @@ TEST(Diagnostics, EveryErrorOnItsLineWithTheCompilersText) {
   }
 }
 
+// A warning's name becomes its code, its notes related information, and byte columns become
+// positions of the line; a line past the last is the end of the source.
+TEST(Diagnostics, WarningsCarryTheirNameAndNotes) {
+  lsp::World world;
+  lsp::Document d;
+  d.uri = Client::kUri;
+  d.bytes = "COMMANDS\r\n    RESET  \x82<27>E\r\nEND_COMMANDS\r\n";
+  d.index = lsp::LineIndex(d.bytes, lsp::CodePage::k850, lsp::PositionEncoding::kUtf8);
+  d.analysis = lsp::Analyze(d.bytes);
+  lint::Finding warning;
+  warning.severity = lint::Severity::kWarning;
+  warning.where = {2, 13, 17};  // <27>, after a byte that is two units of UTF-8
+  warning.text = "a made-up warning";
+  warning.name = "made-up";
+  warning.notes = {{{1, 0, 0}, "the block begins here"}, {{9, 0, 0}, "and ends nowhere"}};
+  d.findings = {warning};
+  json published = lsp::PublishDiagnostics(world, d);
+  ASSERT_EQ(published["diagnostics"].size(), 1u);
+  json w = published["diagnostics"][0];
+  EXPECT_EQ(w["severity"], 2);
+  EXPECT_EQ(w["code"], "made-up");
+  EXPECT_EQ(w["range"], json::parse(R"({"start":{"line":1,"character":13},)"
+                                    R"("end":{"line":1,"character":17}})"));
+  ASSERT_EQ(w["relatedInformation"].size(), 2u);
+  EXPECT_EQ(w["relatedInformation"][0]["message"], "the block begins here");
+  EXPECT_EQ(w["relatedInformation"][0]["location"]["uri"], Client::kUri);
+  EXPECT_EQ(w["relatedInformation"][0]["location"]["range"]["start"],
+            json({{"line", 0}, {"character", 0}}));
+  EXPECT_EQ(w["relatedInformation"][1]["location"]["range"]["start"],
+            json({{"line", 3}, {"character", 0}}));
+}
+
 TEST(Diagnostics, FollowChangesAndCloses) {
   Replies r = Client()
                   .initialize()
@@ -65,7 +98,7 @@ TEST(Diagnostics, FollowChangesAndCloses) {
                   .run();
   std::vector<json> published = r.notifications("textDocument/publishDiagnostics");
   ASSERT_EQ(published.size(), 3u);
-  json changed = published[1]["diagnostics"];
+  json changed = Errors(published[1]["diagnostics"]);
   ASSERT_EQ(changed.size(), 1u);
   EXPECT_EQ(changed[0]["message"], "Missing END_WIDTHS");
   // Line 3 of a source of two lines: the end of the source.
@@ -77,7 +110,7 @@ TEST(Diagnostics, ALineEndsWhereTheCompilerEndsIt) {
   // LF CR is one line end to the compiler, two to the protocol.
   Replies r =
       Client().initialize().open("COMMANDS\n\rX\n\rEND_COMMANDS\n\r").shutdownAndExit().run();
-  json d = r.diagnostics();
+  json d = r.errors();
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0]["message"], "Illegal command X");
   EXPECT_EQ(d[0]["range"]["start"]["line"], 2);
@@ -236,7 +269,7 @@ TEST(LargeDocument, ManyMegabytesAreReadAndAnswered) {
                   .request(2, "textDocument/foldingRange", Client::document())
                   .shutdownAndExit()
                   .run();
-  json d = r.diagnostics();
+  json d = r.errors();
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0]["message"], "Illegal command END_WIDTHS");
   EXPECT_EQ(d[0]["range"]["start"]["line"], lines - 1);

@@ -67,7 +67,7 @@ TEST(Positions, MessagesComeBackInTheSourcesCodePage) {
                     .open("COMMANDS\r\n    \xC3\x86ther x\r\nEND_COMMANDS\r\n")
                     .shutdownAndExit()
                     .run();
-    json d = r.diagnostics();
+    json d = r.errors();
     ASSERT_EQ(d.size(), 1u) << c.page;
     EXPECT_EQ(d[0]["message"], c.message) << c.page;
     EXPECT_EQ(d[0]["range"]["start"], json({{"line", 1}, {"character", 4}})) << c.page;
@@ -83,7 +83,7 @@ TEST(Positions, TheDefaultCodePageIsTheServers) {
                   .open("COMMANDS\r\n    \xC3\x86ther x\r\nEND_COMMANDS\r\n")
                   .shutdownAndExit()
                   .run(options);
-  EXPECT_EQ(r.diagnostics()[0]["message"], "Illegal command ATHER");
+  EXPECT_EQ(r.errors()[0]["message"], "Illegal command ATHER");
 }
 
 // A change of the setting reads the open documents again in the new code page; a setting the
@@ -102,8 +102,8 @@ TEST(Positions, ASettingChangesTheCodePageOfOpenDocuments) {
                   .run();
   std::vector<json> published = r.notifications("textDocument/publishDiagnostics");
   ASSERT_EQ(published.size(), 2u);
-  EXPECT_EQ(published[0]["diagnostics"][0]["message"], "Illegal command \xC3\x86THER");
-  EXPECT_EQ(published[1]["diagnostics"][0]["message"], "Illegal command ATHER");
+  EXPECT_EQ(Errors(published[0]["diagnostics"])[0]["message"], "Illegal command \xC3\x86THER");
+  EXPECT_EQ(Errors(published[1]["diagnostics"])[0]["message"], "Illegal command ATHER");
   EXPECT_EQ(published[1]["version"], 1);
   EXPECT_NE(r.log.find("codePage must be"), std::string::npos);
 }

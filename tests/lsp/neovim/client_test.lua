@@ -48,10 +48,12 @@ local function run()
     return c ~= nil and c.initialized
   end)
 
-  -- Diagnostics: the compiler's messages on their lines and columns (0-based here).
-  wait('diagnostics', function() return #vim.diagnostic.get(buffer) > 0 end)
+  -- Diagnostics: the compiler's messages on their lines and columns (0-based here); the
+  -- errors alone, since the warnings depend on the linter's checks.
+  local errors = { severity = vim.diagnostic.severity.ERROR }
+  wait('diagnostics', function() return #vim.diagnostic.get(buffer, errors) > 0 end)
   local got = {}
-  for _, d in ipairs(vim.diagnostic.get(buffer)) do
+  for _, d in ipairs(vim.diagnostic.get(buffer, errors)) do
     table.insert(got, string.format('%d:%d-%d %s', d.lnum, d.col, d.end_col, d.message))
   end
   table.sort(got)
@@ -79,9 +81,6 @@ local function run()
   local after = lines()
   check(after[7] == 'WIDTHS SANS_W', 'rename: block line is "' .. after[7] .. '"')
   check(after[16] == '        WIDTH       SANS_W', 'rename: use is "' .. after[16] .. '"')
-  wait('the diagnostics of the renamed text', function()
-    return #vim.diagnostic.get(buffer) == 4
-  end)
 
   -- Formatting: the file becomes what the formatter makes of the renamed source.
   local function contents(path)
