@@ -53,13 +53,14 @@ json Completion(World& world, const json& params) {
   uint64_t lineStart = 0;
   if (!a.lines.empty()) {
     const Line& line = a.lines[a.lineAt(offset)];
-    if (offset <= line.text.end || &line == &a.lines.back()) {
-      context = line.context;
-      lineStart = line.text.start;
-    } else {
-      // Past the last line the reader delivered: the block the source ends in.
-      context = a.lines.back().context;
+    context = line.context;
+    lineStart = line.text.start;
+    if (offset > line.text.end) {
+      // Between the reader's lines (a line end the editor counts twice) or past the last:
+      // a new line of the same block, unless the source's last block is closed there.
       lineStart = offset;
+      bool last = &line == &a.lines.back();
+      if (last && !a.blocks.empty() && a.blocks.back().closed) context = Context::kTopLevel;
     }
   }
   // Before the cursor: blanks, then at most one word, means a keyword is being written.

@@ -225,10 +225,11 @@ TEST(Completion, KeywordsOfTheBlockAndNamesOfTheRightKind) {
       Labels(Ask("textDocument/completion", Client::at(18, 8)).result(1));
   EXPECT_TRUE(Has(font, "HEIGHT") && Has(font, "END_FONT") && Has(font, "WIDTH_BOLD"));
   EXPECT_FALSE(Has(font, "NAME") || Has(font, "!"));
-  std::vector<std::string> top =
-      Labels(Ask("textDocument/completion", Client::at(27, 0)).result(1));
-  EXPECT_EQ(top,
-            (std::vector<std::string>{"COMMANDS", "TYPEFACE", "TRANSLATES", "WIDTHS", "MODEL"}));
+  const std::vector<std::string> topLevel = {"COMMANDS", "TYPEFACE", "TRANSLATES", "WIDTHS",
+                                             "MODEL"};
+  EXPECT_EQ(Labels(Ask("textDocument/completion", Client::at(27, 0)).result(1)), topLevel);
+  // The empty line after the last block's closing line is outside every block.
+  EXPECT_EQ(Labels(Ask("textDocument/completion", Client::at(33, 0)).result(1)), topLevel);
   EXPECT_EQ(Labels(Ask("textDocument/completion", Client::at(19, 20)).result(1)),
             std::vector<std::string>{"W"});
   EXPECT_EQ(Labels(Ask("textDocument/completion", Client::at(16, 16)).result(1)),
