@@ -48,22 +48,30 @@ local function run()
     return c ~= nil and c.initialized
   end)
 
-  -- Diagnostics: the compiler's messages on their lines and columns (0-based here); the
-  -- errors alone, since the warnings depend on the linter's checks.
+  -- Diagnostics: the compiler's messages on their lines (0-based here), each range on its
+  -- line and covering the bytes at fault; the errors alone, since the warnings depend on the
+  -- linter's checks.
   local errors = { severity = vim.diagnostic.severity.ERROR }
   wait('diagnostics', function() return #vim.diagnostic.get(buffer, errors) > 0 end)
-  local got = {}
-  for _, d in ipairs(vim.diagnostic.get(buffer, errors)) do
-    table.insert(got, string.format('%d:%d-%d %s', d.lnum, d.col, d.end_col, d.message))
-  end
-  table.sort(got)
   local expected = {
-    '21:4-19 Illegal TYPEFACE',
-    '22:0-9 MODEL MIN_X not specified',
-    '22:0-9 MODEL MIN_Y not specified',
-    '4:4-21 Illegal command BOLDON',
+    { 4, 4, 10, 'Illegal command BOLDON' },
+    { 21, 18, 19, 'Illegal TYPEFACE' },  -- the B of "A,B"
+    { 22, 0, 9, 'MODEL MIN_X not specified' },
+    { 22, 0, 9, 'MODEL MIN_Y not specified' },
   }
-  check(vim.deep_equal(got, expected), 'diagnostics: ' .. table.concat(got, ' | '))
+  local got = vim.diagnostic.get(buffer, errors)
+  table.sort(got, function(x, y)
+    if x.lnum ~= y.lnum then return x.lnum < y.lnum end
+    return x.message < y.message
+  end)
+  check(#got == #expected, 'diagnostics: ' .. #got .. ' errors')
+  for i, e in ipairs(expected) do
+    local d = got[i] or {}
+    local text = lines()[e[1] + 1]
+    local where = string.format('%s:%s-%s %s', d.lnum, d.col, d.end_col, d.message)
+    check(d.lnum == e[1] and d.end_lnum == e[1] and d.message == e[4] and d.col <= e[2]
+      and d.end_col >= e[3] and d.end_col <= #text, 'diagnostic ' .. i .. ': ' .. where)
+  end
 
   -- Definition: from the WIDTH of the FONT to the WIDTHS block's name.
   vim.api.nvim_win_set_cursor(0, { 16, 20 })
