@@ -339,6 +339,9 @@ class Walker {
     const NameUse* d = a_.definitionOf(block.name);
     bool defines = d != nullptr && d->span.start == span.start;
     Emit(span.start, span.end, defines ? TokenKind::kBlockName : TokenKind::kInvalid, defines);
+    // A block that repeats a name defines nothing, but still names it: a rename changes it too,
+    // so that it stays a repetition.
+    if (!defines) a_.names.push_back({block.name, span, block.kind, false, spans().quoted});
   }
 
   // Ends `block` at the current line.

@@ -160,6 +160,23 @@ TEST(Rename, ChangesTheDefinitionAndEveryUse) {
   EXPECT_TRUE(Ask("textDocument/prepareRename", Client::at(14, 6)).result(1).is_null());
 }
 
+// A second block of the same name is an error of its own; renaming the first alone would
+// make the second the block that every use names.
+TEST(Rename, ABlockThatRepeatsTheNameIsRenamedToo) {
+  json params = Client::at(0, 7);
+  params["newName"] = "V";
+  json edits = Client()
+                   .initialize()
+                   .open("WIDTHS W\r\n 65:1\r\nEND_WIDTHS\r\nWIDTHS W\r\n 66:1\r\nEND_WIDTHS\r\n")
+                   .request(1, "textDocument/rename", params)
+                   .shutdownAndExit()
+                   .run()
+                   .result(1)["changes"][Client::kUri];
+  std::vector<int> lines;
+  for (const json& e : edits) lines.push_back(e["range"]["start"]["line"]);
+  EXPECT_EQ(lines, (std::vector<int>{0, 3}));
+}
+
 TEST(Rename, RefusesNamesTheCompilerWouldReadOtherwise) {
   for (const char* name : {"TWO WORDS", "T", "lower", "A,B", "",
                            "NAME_OF_MORE_THAN_THIRTY_TWO_CHARS", "EURO\xE2\x82\xAC"}) {
