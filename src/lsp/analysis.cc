@@ -146,8 +146,10 @@ class Walker {
   size_t SrcEnd(size_t from, size_t to) const { return to > from ? Src(to - 1) + 1 : Src(from); }
 
   // The keyword of the statement just split, and what the line holds after the argument.
-  void KeywordToken(TokenKind kind) {
+  // `block`: the keyword opens or closes a block.
+  void KeywordToken(TokenKind kind, bool block = false) {
     EmitLine(spans().keywordStart, spans().keywordEnd, kind);
+    if (block) MarkBlockKeyword();
     if (kind == TokenKind::kKeyword) {
       a_.keywords.push_back(
           {{At(spans().keywordStart), At(spans().keywordEnd)}, reader_.keyword(), context_});
@@ -156,6 +158,16 @@ class Walker {
     size_t rest = spans().argumentEnd;
     while (rest < textLength_ && isBlank(static_cast<unsigned char>(line[rest]))) ++rest;
     EmitLine(rest, textLength_, TokenKind::kIgnored);
+  }
+  // Marks the current line's keyword as one that opens or closes a block.
+  void MarkBlockKeyword() {
+    uint64_t start = At(spans().keywordStart);
+    for (size_t i = a_.tokens.size(); recording_ && i > lineTokens_; --i) {
+      if (a_.tokens[i - 1].span.start == start) {
+        a_.tokens[i - 1].block = true;
+        return;
+      }
+    }
   }
   // The whole argument is read past.
   void IgnoreArgument() {
@@ -299,7 +311,7 @@ class Walker {
         continue;
       }
       Context kind = TopLevelContext(index);
-      KeywordToken(TokenKind::kKeyword);
+      KeywordToken(TokenKind::kKeyword, true);
       Block block;
       block.kind = kind;
       block.keyword = {At(spans().keywordStart), At(spans().keywordEnd)};
@@ -355,7 +367,7 @@ class Walker {
     while (NextLine()) {
       int index = reader_.splitStatement(table);
       if (index == kCloseIndex) {
-        KeywordToken(TokenKind::kKeyword);
+        KeywordToken(TokenKind::kKeyword, true);
         return kClosed;
       }
       if (index == 0) continue;
@@ -379,7 +391,7 @@ class Walker {
     while (NextLine()) {
       int index = reader_.splitStatement(kCommandsKeywords);
       if (index == kCloseIndex) {
-        KeywordToken(TokenKind::kKeyword);
+        KeywordToken(TokenKind::kKeyword, true);
         return Close(block, true);
       }
       if (index == 0) continue;
@@ -457,6 +469,7 @@ class Walker {
       } else if (Is("TRANSLATE")) {
         NameReference(0, ArgumentLength(), Context::kTranslates);
       } else if (Is("FONT")) {
+        MarkBlockKeyword();
         IgnoreArgument();
         if (!FontRun(block, (flags & 1) != 0)) return Close(block, false);
       } else {
@@ -490,6 +503,7 @@ class Walker {
       int index = NextStatement(kFontKeywords, given, -1);
       if (index < 0) return index;
       if (Is("FONT")) {
+        MarkBlockKeyword();
         IgnoreArgument();
         return kFollowed;
       }
@@ -520,7 +534,7 @@ class Walker {
     std::bitset<256> given;
     while (NextLine()) {
       if (reader_.splitStatement(table) == kCloseIndex) {
-        KeywordToken(TokenKind::kKeyword);
+        KeywordToken(TokenKind::kKeyword, true);
         return Close(block, true);
       }
       bool more = block.kind == Context::kWidths ? WidthPairs(given) : TranslatePairs();

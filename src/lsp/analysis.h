@@ -37,6 +37,7 @@ struct Token {
   Span span;
   TokenKind kind = TokenKind::kIgnored;
   bool declaration = false;  // a block name where its block starts
+  bool block = false;        // a keyword that opens or closes a block
 };
 
 // One line as the reader delivered it; `text` ends where the line's end starts.

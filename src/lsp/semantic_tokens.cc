@@ -37,7 +37,7 @@ json SemanticTokensLegend() {
   return {{"tokenTypes",
            {"keyword", "class", "enumMember", "string", "number", "regexp", "operator", "comment",
             "ignored", "invalid"}},
-          {"tokenModifiers", {"declaration"}}};
+          {"tokenModifiers", {"declaration", "block"}}};
 }
 
 json SemanticTokensFull(World& world, const json& params) {
@@ -53,7 +53,7 @@ json SemanticTokensFull(World& world, const json& params) {
     data.push_back(p.line == last.line ? p.character - last.character : p.character);
     data.push_back(length);
     data.push_back(static_cast<uint32_t>(TypeOf(t.kind)));
-    data.push_back(t.declaration ? 1u : 0u);
+    data.push_back((t.declaration ? 1u : 0u) | (t.block ? 2u : 0u));
     last = p;
   }
   return {{"data", data}};

@@ -89,7 +89,8 @@ Replies Client::run(const lsp::ServerOptions& options) {
   return r;
 }
 
-std::vector<SemanticToken> DecodeTokens(const json& result, const json& legend) {
+std::vector<SemanticToken> DecodeTokens(const json& result, const json& legend,
+                                        std::vector<uint32_t>* modifiers) {
   std::vector<SemanticToken> out;
   const json& data = result.at("data");
   uint32_t line = 0, character = 0;
@@ -98,6 +99,7 @@ std::vector<SemanticToken> DecodeTokens(const json& result, const json& legend) 
     line += dl;
     character = dl == 0 ? character + dc : dc;
     out.push_back({line, character, data[i + 2], legend["tokenTypes"][data[i + 3].get<size_t>()]});
+    if (modifiers != nullptr) modifiers->push_back(data[i + 4]);
   }
   return out;
 }

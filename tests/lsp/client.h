@@ -73,6 +73,8 @@ struct SemanticToken {
 inline void PrintTo(const SemanticToken& t, std::ostream* os) {
   *os << t.line << ":" << t.character << "+" << t.length << " " << t.type;
 }
-std::vector<SemanticToken> DecodeTokens(const json& result, const json& legend);
+// `modifiers`, when given, receives each token's modifier bits in the same order.
+std::vector<SemanticToken> DecodeTokens(const json& result, const json& legend,
+                                        std::vector<uint32_t>* modifiers = nullptr);
 
 }  // namespace wdc::test

@@ -1,6 +1,8 @@
 // Semantic tokens: each part of a line as the compiler reads it, on the traps of the language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client.h"
 #include "fixture.h"
 
@@ -86,6 +88,42 @@ TEST(SemanticTokens, ShowWhatTheCompilerReads) {
     const SemanticToken& a = tokens[i - 1];
     const SemanticToken& b = tokens[i];
     EXPECT_TRUE(b.line > a.line || b.character >= a.character + a.length) << i;
+  }
+}
+
+// Keywords that open or close a block carry the "block" modifier; a keyword of the same
+// spelling inside a block (TYPEFACE in a MODEL) does not.
+TEST(SemanticTokens, BlockKeywordsAreMarked) {
+  Replies r = Client()
+                  .initialize()
+                  .open(Join(kTraps))
+                  .request(1, "textDocument/semanticTokens/full", Client::document())
+                  .shutdownAndExit()
+                  .run();
+  json legend = r.result(1000)["capabilities"]["semanticTokensProvider"]["legend"];
+  std::vector<std::string> names = legend["tokenModifiers"];
+  size_t bit = static_cast<size_t>(std::find(names.begin(), names.end(), "block") - names.begin());
+  ASSERT_LT(bit, names.size());
+  std::vector<uint32_t> modifiers;
+  std::vector<SemanticToken> tokens = DecodeTokens(r.result(1), legend, &modifiers);
+  auto block = [&](uint32_t line, uint32_t character) {
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      if (tokens[i].line == line && tokens[i].character == character) {
+        return (modifiers[i] >> bit & 1) != 0;
+      }
+    }
+    ADD_FAILURE() << "no token at " << line << ":" << character;
+    return false;
+  };
+  struct Case {
+    uint32_t line, character;
+    bool block;
+  };
+  const Case cases[] = {{0, 0, true},   {7, 0, true},  {1, 4, false},  {12, 0, true},
+                        {13, 4, false}, {15, 4, true}, {16, 8, false}, {17, 4, true},
+                        {18, 0, true},  {22, 0, true}, {23, 4, false}, {24, 0, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(block(c.line, c.character), c.block) << c.line << ":" << c.character;
   }
 }
 
