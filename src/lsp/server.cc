@@ -1,9 +1,12 @@
 // The server's loop: framing, JSON-RPC, the lifecycle, and dispatch to the handlers.
 #include "lsp/server.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "lsp/handlers.h"
 #include "lsp/transport.h"
@@ -57,6 +60,15 @@ bool NestsDeeperThan(std::string_view text, int limit) {
   return false;
 }
 
+// A position of the protocol; negative numbers are invalid, large ones are clamped later.
+Position PositionParam(const json& p) {
+  int64_t line = p.at("line").get<int64_t>();
+  int64_t character = p.at("character").get<int64_t>();
+  if (line < 0 || character < 0) throw RequestError{error::kInvalidParams, "negative position"};
+  return {static_cast<uint32_t>(std::min<int64_t>(line, UINT32_MAX)),
+          static_cast<uint32_t>(std::min<int64_t>(character, UINT32_MAX))};
+}
+
 class Server {
  public:
   Server(std::ostream& out, std::ostream& log, const ServerOptions& options)
@@ -99,7 +111,11 @@ class Server {
         Notify(name, params);
       }
     } catch (const RequestError& e) {
-      if (request) Error(id, e.code, e.message);
+      if (request) {
+        Error(id, e.code, e.message);
+      } else {
+        log_ << "wdr lsp: " << name << ": " << e.message << "\n";
+      }
     } catch (const json::exception& e) {
       if (request) {
         Error(id, error::kInvalidParams, std::string("invalid params: ") + e.what());
@@ -154,21 +170,33 @@ class Server {
                          doc.value("version", int64_t{0})));
     } else if (method == "textDocument/didChange") {
       const json& doc = params.at("textDocument");
-      std::string uri = doc.at("uri").get<std::string>();
+      const std::string& uri = doc.at("uri").get_ref<const std::string&>();
       const json& changes = params.at("contentChanges");
-      // The server asks for whole texts; the last change is the document.
       if (!changes.is_array() || changes.empty()) {
         log_ << "wdr lsp: didChange: invalid params: contentChanges must be a list of changes\n";
         return;
       }
-      const json& last = changes.back();
-      if (last.contains("range")) {
-        log_ << "wdr lsp: a change of a range is not supported; send whole texts\n";
-        return;
+      const Document* open = world_.Find(uri);
+      std::string text = open != nullptr ? open->text : std::string();
+      for (const json& change : changes) {
+        const std::string& replacement = change.at("text").get_ref<const std::string&>();
+        if (!change.contains("range")) {
+          text = replacement;
+          continue;
+        }
+        if (open == nullptr) {
+          log_ << "wdr lsp: didChange: a change of a range in a document that is not open\n";
+          return;
+        }
+        // Ranges count in the editor's text, which is UTF-8 whatever the source's code page.
+        LineIndex index(text, CodePage::kUtf8, world_.encoding);
+        const json& range = change.at("range");
+        uint64_t start = index.ToOffset(PositionParam(range.at("start")));
+        uint64_t end = index.ToOffset(PositionParam(range.at("end")));
+        if (end < start) std::swap(start, end);
+        text.replace(start, end - start, replacement);
       }
-      Publish(world_.Set(doc.at("uri").get<std::string>(),
-                         last.at("text").get_ref<const std::string&>(),
-                         doc.value("version", int64_t{0})));
+      Publish(world_.Set(uri, text, doc.value("version", int64_t{0})));
     } else if (method == "workspace/didChangeConfiguration") {
       // {"settings": {"wdr": {"codePage": ...}}}; other settings are not the server's.
       const json& settings = params.at("settings");
@@ -238,7 +266,7 @@ class Server {
     initialized_ = true;
     json capabilities = {
         {"positionEncoding", encoding},
-        {"textDocumentSync", {{"openClose", true}, {"change", 1}}},
+        {"textDocumentSync", {{"openClose", true}, {"change", 2}}},
         {"hoverProvider", true},
         {"completionProvider", {{"triggerCharacters", {","}}}},
         {"definitionProvider", true},

@@ -22,6 +22,11 @@ Document& World::Set(const std::string& uri, std::string_view text, int64_t vers
 
 void World::Close(const std::string& uri) { documents_.erase(uri); }
 
+const Document* World::Find(const std::string& uri) const {
+  auto it = documents_.find(uri);
+  return it == documents_.end() ? nullptr : it->second.get();
+}
+
 Document& World::DocumentOf(const json& params) {
   const std::string& uri = params.at("textDocument").at("uri").get_ref<const std::string&>();
   auto it = documents_.find(uri);

@@ -53,6 +53,8 @@ class World {
   // Opens or replaces a document with the editor's text, and reads it.
   Document& Set(const std::string& uri, std::string_view text, int64_t version);
   void Close(const std::string& uri);
+  // The open document of `uri`, or nullptr.
+  const Document* Find(const std::string& uri) const;
   // Reads every open document again, after a change of the code page; calls `done` for each.
   template <typename Done>
   void Reread(Done done) {

@@ -106,6 +106,60 @@ TEST(Diagnostics, FollowChangesAndCloses) {
   EXPECT_TRUE(published[2]["diagnostics"].empty());
 }
 
+// Changes of ranges apply in order, counted in the negotiated encoding over the editor's
+// text; a whole text replaces everything before it.
+TEST(Diagnostics, FollowChangesOfRanges) {
+  auto range = [](int l0, int c0, int l1, int c1) {
+    return json{{"start", {{"line", l0}, {"character", c0}}},
+                {"end", {{"line", l1}, {"character", c1}}}};
+  };
+  auto change = [](int version, const json& changes) {
+    return json{{"textDocument", {{"uri", Client::kUri}, {"version", version}}},
+                {"contentChanges", changes}};
+  };
+  // U+1D11E is two units of UTF-16 and four bytes of UTF-8; code page 850 makes it "?".
+  const std::string text = "COMMANDS\r\n    RESET \"\xF0\x9D\x84\x9E\" ! x\r\nEND_COMMANDS\r\n";
+  for (const char* encoding : {"utf-16", "utf-8"}) {
+    int past = std::string(encoding) == "utf-16" ? 13 : 15;  // the closing quote
+    Replies r =
+        Client()
+            .initialize(nullptr, json::array({encoding}))
+            .open(text)
+            // RESET becomes RESEX, then the text after the closing quote becomes "X",
+            // then a new line BAD goes in before END_COMMANDS.
+            .notify("textDocument/didChange",
+                    change(2, {{{"range", range(1, 8, 1, 9)}, {"text", "X"}},
+                               {{"range", range(1, past + 1, 1, 100)}, {"text", " X"}},
+                               {{"range", range(2, 0, 2, 0)}, {"text", "BAD\r\n"}}}))
+            .request(1, "textDocument/semanticTokens/full", Client::document())
+            .notify("textDocument/didChange",
+                    change(3, {{{"text", "COMMANDS\r\n"}},
+                               {{"range", range(1, 0, 1, 0)}, {"text", "END_COMMANDS\r\n"}}}))
+            .shutdownAndExit()
+            .run();
+    SCOPED_TRACE(encoding);
+    std::vector<json> published = r.notifications("textDocument/publishDiagnostics");
+    ASSERT_EQ(published.size(), 3u);
+    json errors = Errors(published[1]["diagnostics"]);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0]["message"], "Illegal command RESEX");
+    EXPECT_EQ(errors[1]["message"], "Illegal command BAD");
+    EXPECT_EQ(errors[1]["range"]["start"]["line"], 2);
+    EXPECT_EQ(published[1]["version"], 2);
+    // Line 1 ends in the X that replaced the comment.
+    json legend = r.result(1000)["capabilities"]["semanticTokensProvider"]["legend"];
+    std::vector<SemanticToken> line1;
+    for (const SemanticToken& t : DecodeTokens(r.result(1), legend)) {
+      if (t.line == 1) line1.push_back(t);
+    }
+    ASSERT_FALSE(line1.empty());
+    EXPECT_EQ(line1.back().character, static_cast<uint32_t>(past + 2));
+    EXPECT_EQ(line1.back().length, 1u);
+    EXPECT_NE(line1.back().type, "comment");
+    EXPECT_TRUE(Errors(published[2]["diagnostics"]).empty());
+  }
+}
+
 TEST(Diagnostics, ALineEndsWhereTheCompilerEndsIt) {
   // LF CR is one line end to the compiler, two to the protocol.
   Replies r =

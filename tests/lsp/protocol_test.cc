@@ -11,7 +11,7 @@ TEST(Lifecycle, InitializeNegotiatesAndShutdownExitsWithZero) {
   EXPECT_EQ(r.status, 0);
   json caps = r.result(1000)["capabilities"];
   EXPECT_EQ(caps["positionEncoding"], "utf-16");
-  EXPECT_EQ(caps["textDocumentSync"]["change"], 1);
+  EXPECT_EQ(caps["textDocumentSync"]["change"], 2);  // incremental
   for (const char* p :
        {"hoverProvider", "definitionProvider", "referencesProvider", "renameProvider",
         "documentSymbolProvider", "foldingRangeProvider", "documentFormattingProvider",
