@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "lint/lint.h"
 #include "lsp/analysis.h"
 #include "lsp/handlers.h"
+#include "lsp/server.h"
 #include "lsp/world.h"
 #include "sources.h"
 
@@ -73,6 +75,51 @@ void Change(benchmark::State& state, const Source* source) {
                           static_cast<int64_t>(source->text.size()));
 }
 
+// Whole sessions of the server over memory: the document opened, then changed by edits of one
+// range each (a blank typed at the start of the middle line, then taken out), as an editor
+// sends them. The figure is the time per reading of the document.
+void Edits(benchmark::State& state, const Source* source) {
+  constexpr int kEdits = 20;
+  size_t middle = source->text.find('\n', source->text.size() / 2);
+  int64_t line = 0;
+  for (size_t i = 0; i < middle && middle != std::string::npos; ++i) {
+    if (source->text[i] == '\n') ++line;
+  }
+  ++line;
+  auto frame = [](const json& message) {
+    std::string body = message.dump();
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  };
+  auto position = [](int64_t l, int64_t c) { return json{{"line", l}, {"character", c}}; };
+  std::string input =
+      frame({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", json::object()}}) +
+      frame({{"jsonrpc", "2.0"},
+             {"method", "textDocument/didOpen"},
+             {"params",
+              {{"textDocument", {{"uri", kUri}, {"version", 1}, {"text", source->text}}}}}});
+  for (int i = 0; i < kEdits; ++i) {
+    bool insert = i % 2 == 0;
+    json range = {{"start", position(line, 0)}, {"end", position(line, insert ? 0 : 1)}};
+    input += frame({{"jsonrpc", "2.0"},
+                    {"method", "textDocument/didChange"},
+                    {"params",
+                     {{"textDocument", {{"uri", kUri}, {"version", i + 2}}},
+                      {"contentChanges", {{{"range", range}, {"text", insert ? " " : ""}}}}}}});
+  }
+  input += frame({{"jsonrpc", "2.0"}, {"id", 2}, {"method", "shutdown"}}) +
+           frame({{"jsonrpc", "2.0"}, {"method", "exit"}});
+  for (auto _ : state) {
+    std::istringstream in(input);
+    std::ostringstream out, log;
+    if (wdc::lsp::RunLanguageServer(in, out, log, {}) != 0) {
+      state.SkipWithError(("the session failed: " + log.str()).c_str());
+      break;
+    }
+  }
+  state.counters["per_reading"] = benchmark::Counter(
+      kEdits + 1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // The server's own reading of the text: lines, blocks, names and tokens.
 void Analyze(benchmark::State& state, const Source* source) {
   for (auto _ : state) benchmark::DoNotOptimize(wdc::lsp::Analyze(source->text));
@@ -116,7 +163,7 @@ int main(int argc, char** argv) {
   for (const Source& source : Sources()) {
     using Benchmark = void (*)(benchmark::State&, const Source*);
     const std::pair<const char*, Benchmark> kinds[] = {
-        {"Change/", Change}, {"Analyze/", Analyze}, {"Lint/", Lint}};
+        {"Change/", Change}, {"Edits/", Edits}, {"Analyze/", Analyze}, {"Lint/", Lint}};
     for (const auto& [name, function] : kinds) {
       benchmark::RegisterBenchmark((name + source.name).c_str(), function, &source)
           ->Unit(benchmark::kMillisecond);

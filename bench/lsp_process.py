@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Times wdr lsp as an editor sees it: from sending a didChange to receiving the
-diagnostics of that version, over the process's pipes. Prints the median and the slowest of
-the changes for each source.
+diagnostics of that version, over the process's pipes. Each change types a blank at the start
+of the middle line or takes it out again, sent once as the whole text and once as an edit of
+one range. Prints the median and the slowest of the changes for each source and way.
 
 Usage: bench/lsp_process.py WDR SOURCE... [--changes N]
 """
@@ -37,7 +38,7 @@ def edited(text):
     return text[: middle + 1] + " " + text[middle + 1 :]
 
 
-def time_changes(wdr, path, changes):
+def time_changes(wdr, path, changes, incremental):
     with open(path, "rb") as f:
         # Code page 850 and Latin-1 agree on what matters here: one character per byte.
         text = f.read().decode("latin-1")
@@ -62,11 +63,19 @@ def time_changes(wdr, path, changes):
                 return m
 
     wait_for(version)
+    line = text.count("\n", 0, text.find("\n", len(text) // 2) + 1)
     for i in range(changes):
         version += 1
+        if incremental:
+            insert = i % 2 == 0
+            change = {"range": {"start": {"line": line, "character": 0},
+                                "end": {"line": line, "character": 0 if insert else 1}},
+                      "text": " " if insert else ""}
+        else:
+            change = {"text": texts[i % 2]}
         message = frame({"jsonrpc": "2.0", "method": "textDocument/didChange",
                          "params": {"textDocument": {"uri": uri, "version": version},
-                                    "contentChanges": [{"text": texts[i % 2]}]}})
+                                    "contentChanges": [change]}})
         start = time.perf_counter()
         server.stdin.write(message)
         server.stdin.flush()
@@ -89,15 +98,17 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     wdr = argv[1]
-    print("| Source | bytes | median | slowest |")
+    print("| Source | bytes | whole text: median / slowest | one range: median / slowest |")
     print("|---|---:|---:|---:|")
     for path in argv[2:]:
         with open(path, "rb") as f:
             size = len(f.read())
-        seconds = time_changes(wdr, path, changes)
-        print("| %s | %d | %.2f ms | %.2f ms |" % (path.rsplit("/", 1)[-1], size,
-                                                  statistics.median(seconds) * 1e3,
-                                                  max(seconds) * 1e3))
+        cells = []
+        for incremental in (False, True):
+            seconds = time_changes(wdr, path, changes, incremental)
+            cells.append("%.2f ms / %.2f ms" % (statistics.median(seconds) * 1e3,
+                                                max(seconds) * 1e3))
+        print("| %s | %d | %s |" % (path.rsplit("/", 1)[-1], size, " | ".join(cells)))
     return 0
 
 
