@@ -186,9 +186,6 @@ inline constexpr const char* kTypefaceClassWords[] = {"COURIER",
                                                       "PC_LINE",
                                                       "OPTIONAL_SYA",
                                                       ""};
-inline constexpr int kTypefaceClassCount = 64;
-static_assert(sizeof(kTypefaceClassWords) / sizeof(kTypefaceClassWords[0]) ==
-              kTypefaceClassCount + 1);
 
 inline constexpr KeywordTable kTopLevelKeywords{top_level_keyword::kWords};
 inline constexpr KeywordTable kCommandsKeywords{commands_keyword::kWords};

@@ -6,6 +6,8 @@
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
 #include "compile/statement_loop.h"
+#include "output/format_names.h"
+#include "output/format_rules.h"
 
 namespace wdc {
 namespace {
@@ -14,27 +16,25 @@ using namespace format;
 using namespace typeface_keyword;
 using namespace font_keyword;
 
-// A font entry as nine words, written into the record when its block ends.
+// A font entry as its words, written into the record when its block ends.
 struct FontEntry {
-  uint16_t word[9];
+  uint16_t word[kFontEntryWords];
 };
 
-FontField WidthField(int keyword) {
-  switch (keyword) {
-    case kFWidthBold:
-      return kFontWidthBold;
-    case kFWidthItalic:
-      return kFontWidthItalic;
-    case kFWidthBoldItalic:
-      return kFontWidthBoldItalic;
-    default:
-      return kFontWidth;
-  }
-}
+// What the TYPEFACE lines have set so far; the name goes straight into the record.
+struct Typeface {
+  uint8_t* record;
+  uint16_t flags = 0;
+  uint16_t typefaceClass = 0;
+  uint16_t translate = 0;
+  uint16_t sizeCount = 0;
+  size_t entries = 0;
+  bool tooManyReported = false;
+};
 
 void ReadWidth(Compilation& c, FontEntry& entry, int keyword, bool proportional) {
   SourceReader& r = c.reader;
-  uint16_t& field = entry.word[WidthField(keyword)];
+  uint16_t& field = entry.word[FontFieldOfKeyword(keyword)];
   // A number lands in the field whatever the typeface; a proportional one draws a message.
   bool isNumber = r.readWidthArgument(&field) == status::kOk;
   if (isNumber && !proportional) {
@@ -49,6 +49,7 @@ void ReadWidth(Compilation& c, FontEntry& entry, int keyword, bool proportional)
       c.diagnostics.reportFormatted(msg::kIllegal, {font_keyword::kWords[keyword]});
     } else {
       field = static_cast<uint16_t>(record);
+      // A typeface with width tables scales its widths by at least 1.
       if (entry.word[kFontWidthScale] == 0) entry.word[kFontWidthScale] = 1;
     }
   }
@@ -73,7 +74,7 @@ bool CompileFontBlock(Compilation& c, FontEntry& entry, uint16_t* sizeCount, boo
       case kFHeightMax:
       case kFHeightDelta:
       case kFWidthScale:
-        if (r.readDecimalArgument(&entry.word[index - kFHeight]) != status::kOk) {
+        if (r.readDecimalArgument(&entry.word[FontFieldOfKeyword(index)]) != status::kOk) {
           c.diagnostics.reportFormatted(msg::kIllegal, {font_keyword::kWords[index]});
         }
         break;
@@ -88,112 +89,121 @@ bool CompileFontBlock(Compilation& c, FontEntry& entry, uint16_t* sizeCount, boo
   }
 
   ReportMissing(c, msg::kFontNotSpecified, kFontKeywords, given, {kFHeight, kFWidth, kFCommand});
+  // A style's width word is still 0 when no line gave it, since a table's record number is
+  // never 0 (the header's); a monospaced width of 0 looks the same. Either way the style
+  // takes the plain width.
   for (FontField f : {kFontWidthItalic, kFontWidthBold, kFontWidthBoldItalic}) {
     if (entry.word[f] == 0) entry.word[f] = entry.word[kFontWidth];
   }
-  uint16_t sizes = 1;
-  if (entry.word[kFontHeightDelta] != 0) {
-    uint16_t span = static_cast<uint16_t>(entry.word[kFontHeightMax] - entry.word[kFontHeight]);
-    sizes = static_cast<uint16_t>(span / entry.word[kFontHeightDelta] + 1);
-  }
+  const uint16_t sizes = FontSizeCount(entry.word[kFontHeight], entry.word[kFontHeightMax],
+                                       entry.word[kFontHeightDelta]);
   *sizeCount = static_cast<uint16_t>(*sizeCount + sizes);
   return followed;
+}
+
+void ReadName(Compilation& c, uint8_t* record) {
+  const char* name = c.reader.argument();
+  const size_t length = std::strlen(name);
+  if (length > kTypefaceNameSize) {
+    c.diagnostics.report(msg::kFontNameTooLong);
+    return;
+  }
+  std::memset(record, 0, kTypefaceNameSize);
+  std::memcpy(record, name, length);
+}
+
+// Looks the argument up with `find`; a name it does not know draws "Illegal `keyword`" and
+// leaves `field` as it was.
+template <typename Find>
+void ReadLookedUp(Compilation& c, const char* keyword, Find find, uint16_t* field) {
+  const int32_t found = find(c.reader.argument());
+  if (found == status::kNotFound) {
+    c.diagnostics.reportFormatted(msg::kIllegal, {keyword});
+  } else {
+    *field = static_cast<uint16_t>(found);
+  }
+}
+
+// The FONT blocks of one run, from the FONT line that opens the first to the END_FONT that
+// no FONT line follows.
+void CompileFontRun(Compilation& c, Typeface& t) {
+  const bool proportional = (t.flags & kTypefaceProportional) != 0;
+  const bool scaled = (t.flags & kTypefaceScaled) != 0;
+  if (scaled && !proportional) c.diagnostics.report(msg::kScaledMonospaced);
+  int blocksInRun = 0;
+  for (bool more = true; more; ++blocksInRun) {
+    // Entries past the record's room are read for their errors, then dropped.
+    const bool stored = t.entries < kMaxFontEntries;
+    if (!stored && !t.tooManyReported) {
+      t.tooManyReported = true;
+      c.diagnostics.report(msg::kTooManyFontBlocks);
+    }
+    FontEntry entry;
+    uint16_t discardedSizes = 0;
+    more = CompileFontBlock(c, entry, stored ? &t.sizeCount : &discardedSizes, proportional);
+    if (stored) {
+      uint8_t* out = t.record + kTypefaceFontEntries + kFontEntrySize * t.entries;
+      for (size_t w = 0; w < kFontEntryWords; ++w) putU16(out + 2 * w, entry.word[w]);
+      ++t.entries;
+    }
+  }
+  if (scaled && blocksInRun > 1) c.diagnostics.report(msg::kScaledOneFont);
+}
+
+// The flag a line of the keyword alone sets, or 0.
+uint16_t FlagOfKeyword(int keyword) {
+  switch (keyword) {
+    case kTfProportional:
+      return kTypefaceProportional;
+    case kTfScaled:
+      return kTypefaceScaled;
+    case kTfSerif:
+      return kTypefaceSerif;
+    case kTfMultipleWidthTables:
+      return kTypefaceMultipleWidthTables;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace
 
 void CompileTypefaceBlock(Compilation& c) {
-  SourceReader& r = c.reader;
-  uint8_t* record = c.writer.buffer();
-  uint16_t flags = 0;
-  uint16_t typefaceClass = 0;
-  uint16_t translate = 0;
-  uint16_t sizeCount = 0;
-  size_t entries = 0;
-  bool tooManyReported = false;
+  Typeface t{c.writer.buffer()};
   KeywordSet given;
+  const auto findClass = [](const char* name) { return kTypefaceClassList.find(name); };
+  const auto findTable = [&c](const char* name) { return c.symbols.LookupSymbol(name); };
 
   for (int index; (index = NextStatement(c, kTypefaceKeywords, given, kTfFont)) != kBlockEnd;) {
     switch (index) {
       case kTfFlags:
-        ReadFlagsArgument(c, &flags);
-        break;
-      case kTfProportional:
-        flags |= kTypefaceProportional;
-        break;
-      case kTfScaled:
-        flags |= kTypefaceScaled;
-        break;
-      case kTfSerif:
-        flags |= kTypefaceSerif;
-        break;
-      case kTfMultipleWidthTables:
-        flags |= kTypefaceMultipleWidthTables;
+        ReadFlagsArgument(c, &t.flags);
         break;
       case kTfName:
-        if (std::strlen(r.argument()) <= kTypefaceNameSize) {
-          std::memset(record, 0, kTypefaceNameSize);
-          std::memcpy(record, r.argument(), std::strlen(r.argument()));
-        } else {
-          c.diagnostics.report(msg::kFontNameTooLong);
-        }
+        ReadName(c, t.record);
         break;
-      case kTfType: {
-        int found = kTypefaceClassList.find(r.argument());
-        if (found == status::kNotFound) {
-          c.diagnostics.reportFormatted(msg::kIllegal, {"TYPE"});
-        } else {
-          typefaceClass = static_cast<uint16_t>(found);
-        }
+      case kTfType:
+        ReadLookedUp(c, "TYPE", findClass, &t.typefaceClass);
         break;
-      }
-      case kTfTranslate: {
-        int32_t found = c.symbols.LookupSymbol(r.argument());
-        if (found == status::kNotFound) {
-          c.diagnostics.reportFormatted(msg::kIllegal, {"TRANSLATE"});
-        } else {
-          translate = static_cast<uint16_t>(found);
-        }
+      case kTfTranslate:
+        ReadLookedUp(c, "TRANSLATE", findTable, &t.translate);
         break;
-      }
-      case kTfFont: {
-        bool proportional = (flags & kTypefaceProportional) != 0;
-        bool scaled = (flags & kTypefaceScaled) != 0;
-        if (scaled && !proportional) c.diagnostics.report(msg::kScaledMonospaced);
-        int blocksInRun = 0;
-        bool more = true;
-        while (more) {
-          // Entries past the record's room are read for their errors, then dropped.
-          bool stored = entries < kMaxFontEntries;
-          if (!stored && !tooManyReported) {
-            tooManyReported = true;
-            c.diagnostics.report(msg::kTooManyFontBlocks);
-          }
-          FontEntry entry;
-          uint16_t discardedSizes = 0;
-          more = CompileFontBlock(c, entry, stored ? &sizeCount : &discardedSizes, proportional);
-          if (stored) {
-            uint8_t* out = record + kTypefaceFontEntries + kFontEntrySize * entries;
-            for (size_t w = 0; w < 9; ++w) putU16(out + 2 * w, entry.word[w]);
-            ++entries;
-          }
-          ++blocksInRun;
-        }
-        if (scaled && blocksInRun > 1) c.diagnostics.report(msg::kScaledOneFont);
+      case kTfFont:
+        CompileFontRun(c, t);
         break;
-      }
       default:
+        t.flags = static_cast<uint16_t>(t.flags | FlagOfKeyword(index));
         break;
     }
   }
 
   ReportMissing(c, msg::kTypefaceNotSpecified, kTypefaceKeywords, given,
                 {kTfName, kTfType, kTfFont});
-  putU16(record + kTypefaceClass, typefaceClass);
-  putU16(record + kTypefaceFlags, flags);
-  putU16(record + kTypefaceTranslate, translate);
-  putU16(record + kTypefaceSizeCount, sizeCount);
-  c.writeRecord(kTypefaceFontEntries + kFontEntrySize * entries);
+  putU16(t.record + kTypefaceClass, t.typefaceClass);
+  putU16(t.record + kTypefaceFlags, t.flags);
+  putU16(t.record + kTypefaceTranslate, t.translate);
+  putU16(t.record + kTypefaceSizeCount, t.sizeCount);
+  c.writeRecord(kTypefaceFontEntries + kFontEntrySize * t.entries);
 }
 
 }  // namespace wdc

@@ -1,13 +1,21 @@
 // WIDTHS block: 256 character widths, checked and delta-coded into one width table record.
+#include <iterator>
+
 #include "base/chars.h"
 #include "base/messages.h"
 #include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
+#include "output/format_rules.h"
 #include "source/values.h"
 
 namespace wdc {
 namespace {
+
+// The message of each pair of characters whose widths must agree, in the order of the pairs.
+constexpr const char* kEqualWidthMessages[] = {msg::kWidth7, msg::kWidth14, msg::kWidth9,
+                                               msg::kWidth15};
+static_assert(std::size(kEqualWidthMessages) == std::size(format::kEqualWidths));
 
 // Reads the pairs of the current line; false when a pair without colon ends the block.
 bool ReadWidthPairs(Compilation& c, uint8_t* widths) {
@@ -24,6 +32,8 @@ bool ReadWidthPairs(Compilation& c, uint8_t* widths) {
       r.nextWord(&word);  // the width of a pair without effect
       continue;
     }
+    // The table starts all 0 and keeps no other record of what was given, so a width of 0
+    // reads as "not given": a byte given the width 0 may be given again without a message.
     if (widths[code] != 0) {
       c.diagnostics.reportFormatted(msg::kWidthAlreadySpecified, {code});
       return true;  // the rest of the line is skipped
@@ -45,20 +55,13 @@ void CompileWidthsBlock(Compilation& c) {
     if (!ReadWidthPairs(c, widths)) break;
   }
 
-  struct Check {
-    int character;
-    int reference;
-    const char* message;
-  };
-  const Check checks[] = {{7, 45, msg::kWidth7},
-                          {14, 45, msg::kWidth14},
-                          {9, 32, msg::kWidth9},
-                          {15, 32, msg::kWidth15}};
-  for (const Check& check : checks) {
-    if (widths[check.character] != widths[check.reference]) {
-      c.diagnostics.reportFormatted(check.message, {int{widths[check.reference]}});
+  for (size_t i = 0; i < std::size(format::kEqualWidths); ++i) {
+    const format::EqualWidths& pair = format::kEqualWidths[i];
+    if (widths[pair.character] != widths[pair.reference]) {
+      c.diagnostics.reportFormatted(kEqualWidthMessages[i], {int{widths[pair.reference]}});
     }
   }
+  // Each width is stored as its difference from the width before it.
   for (size_t n = format::kWidthTableSize - 1; n >= 1; --n) {
     widths[n] = static_cast<uint8_t>(widths[n] - widths[n - 1]);
   }

@@ -1,41 +1,74 @@
-// The compiler's errors of a source, from a run of the compiler in memory.
+// Lint of one source: the compiler's errors, placed and annotated, and the enabled warnings.
 #include "lint/lint.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <numeric>
+#include <set>
 
-#include "driver/run.h"
-#include "platform/memory_platform.h"
+#include "lint/compiler_errors.h"
+#include "lint/source_walk.h"
 
 namespace wdc::lint {
 
-std::span<const WarningInfo> Warnings() { return {}; }
+std::vector<Finding> LintSource(std::string_view sourceName, std::string_view bytes,
+                                const Options& options) {
+  (void)sourceName;  // findings name lines, not files
+  std::vector<CompilerError> compiled = CompilerErrors(bytes);
 
-std::vector<Finding> LintSource(std::string_view, std::string_view bytes, const Options&) {
-  MemoryPlatform platform;
-  platform.files["PRN.WD"] = MemoryPlatform::Bytes(bytes.begin(), bytes.end());
-  RunCompiler(platform, "-q prn", 6);
-
-  // Each console line is "Error PRN.WD <line>: <message>".
-  const std::string_view prefix = "Error PRN.WD ";
-  std::vector<Finding> findings;
-  std::string_view rest = platform.console;
-  while (!rest.empty()) {
-    size_t end = rest.find("\r\n");
-    std::string_view line = rest.substr(0, end);
-    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 2);
+  // The walk reads the errors by line; `order` keeps the compiler's order of them.
+  std::vector<size_t> order(compiled.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return compiled[a].line < compiled[b].line; });
+  std::vector<Finding> byLine;
+  byLine.reserve(compiled.size());
+  for (size_t i : order) {
     Finding f;
-    if (line.starts_with(prefix)) {
-      line.remove_prefix(prefix.size());
-      size_t colon = line.find(": ");
-      f.where.line = static_cast<uint32_t>(
-          std::strtoul(std::string(line.substr(0, colon)).c_str(), nullptr, 10));
-      f.text = std::string(colon == std::string_view::npos ? "" : line.substr(colon + 2));
-    } else {
-      f.text = std::string(line);
-    }
-    findings.push_back(std::move(f));
+    f.where.line = static_cast<uint32_t>(compiled[i].line);
+    f.text = std::move(compiled[i].text);
+    byLine.push_back(std::move(f));
   }
-  return findings;
+
+  std::vector<Finding> warnings = SourceWalk(bytes, byLine).Run();
+
+  std::vector<Finding> errors(byLine.size());
+  for (size_t k = 0; k < order.size(); ++k) errors[order[k]] = std::move(byLine[k]);
+
+  std::set<std::string> off(options.disable.begin(), options.disable.end());
+  for (const std::string& name : options.enable) off.erase(name);
+  std::erase_if(warnings, [&](const Finding& w) { return off.count(w.name) != 0; });
+  std::stable_sort(warnings.begin(), warnings.end(),
+                   [](const Finding& a, const Finding& b) { return a.where.line < b.where.line; });
+
+  // The errors keep the compiler's order; a warning follows the last error (in that order)
+  // whose line is not after its own. `lastUpTo[k]` is one past the last error index among
+  // the k + 1 errors of the lowest lines.
+  std::vector<size_t> lastUpTo(order.size());
+  for (size_t k = 0; k < order.size(); ++k) {
+    lastUpTo[k] = std::max(k == 0 ? 0 : lastUpTo[k - 1], order[k] + 1);
+  }
+  std::vector<std::vector<Finding>> after(errors.size() + 1);
+  for (Finding& w : warnings) {
+    // The errors of the lowest lines up to w's line are the first `count` of `order`.
+    size_t count = 0, high = order.size();
+    while (count < high) {
+      size_t mid = (count + high) / 2;
+      if (errors[order[mid]].where.line <= w.where.line) {
+        count = mid + 1;
+      } else {
+        high = mid;
+      }
+    }
+    after[count == 0 ? 0 : lastUpTo[count - 1]].push_back(std::move(w));
+  }
+
+  std::vector<Finding> all;
+  all.reserve(errors.size() + warnings.size());
+  for (size_t i = 0; i <= errors.size(); ++i) {
+    for (Finding& w : after[i]) all.push_back(std::move(w));
+    if (i < errors.size()) all.push_back(std::move(errors[i]));
+  }
+  return all;
 }
 
 }  // namespace wdc::lint

@@ -1,99 +1,54 @@
 // Names of the fixed positions of the format as driver sources spell them: the keywords of
-// the standard command slots and of the font entry words, and the typeface class names.
+// the standard command slots and of the font entry words, and the typeface class names. They
+// are the language's own keywords, taken from its keyword tables.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <iterator>
 
+#include "base/keywords.h"
 #include "output/record_format.h"
 
 namespace wdc::format {
 
-// The keyword of each standard command slot; the last slot has none and is always empty,
-// which is why a commands record has 22 slots but a COMMANDS block only 21 slot keywords.
-inline constexpr const char* kStandardCommandNames[kStandardCommandSlots] = {
-    "RESET",          "FORM_LENGTH",
-    "PREAMBLE",       "POSTAMBLE",
-    "UNDERLINE_ON",   "UNDERLINE_OFF",
-    "BOLD_ON",        "BOLD_OFF",
-    "ITALIC_ON",      "ITALIC_OFF",
-    "SUPERSCRIPT_ON", "SUPERSCRIPT_OFF",
-    "SUBSCRIPT_ON",   "SUBSCRIPT_OFF",
-    "NEW_PAGE",       "CARRIAGE_RETURN",
-    "MOVE_DOWN",      "MOVE_RIGHT_PREFIX",
-    "MOVE_RIGHT",     "MOVE_RIGHT_SUFFIX",
-    "LANDSCAPE",      nullptr};
+// The keyword of each standard command slot. The COMMANDS keywords RESET to LANDSCAPE fill
+// the slots in order; the last slot has none and is always empty, which is why a commands
+// record has 22 slots but a COMMANDS block only 21 slot keywords.
+static_assert(commands_keyword::kSlotKeywordCount == kStandardCommandSlots - 1);
+inline constexpr std::array<const char*, kStandardCommandSlots> kStandardCommandNames = [] {
+  std::array<const char*, kStandardCommandSlots> names{};
+  for (int i = 0; i < commands_keyword::kSlotKeywordCount; ++i) {
+    names[static_cast<size_t>(i)] =
+        commands_keyword::kWords[commands_keyword::kFirstSlotKeyword + i];
+  }
+  return names;
+}();
 
-// The FONT keyword that sets each word of a font entry, in the order of the words.
-inline constexpr const char* kFontFieldNames[kFontEntryWords] = {
-    "HEIGHT",       "HEIGHT_MAX", "HEIGHT_DELTA",      "WIDTH_SCALE", "WIDTH",
-    "WIDTH_ITALIC", "WIDTH_BOLD", "WIDTH_BOLD_ITALIC", "COMMAND"};
+// The FONT keyword that sets each word of a font entry, in the order of the words: the
+// italic width comes before the bold one in the entry, after it in the keyword table.
+inline constexpr std::array<int, kFontEntryWords> kFontFieldKeywords = {
+    font_keyword::kFHeight,     font_keyword::kFHeightMax,       font_keyword::kFHeightDelta,
+    font_keyword::kFWidthScale, font_keyword::kFWidth,           font_keyword::kFWidthItalic,
+    font_keyword::kFWidthBold,  font_keyword::kFWidthBoldItalic, font_keyword::kFCommand};
+inline constexpr std::array<const char*, kFontEntryWords> kFontFieldNames = [] {
+  std::array<const char*, kFontEntryWords> names{};
+  for (size_t w = 0; w < kFontEntryWords; ++w) {
+    names[w] = font_keyword::kWords[kFontFieldKeywords[w]];
+  }
+  return names;
+}();
+
+// The word of a font entry that a FONT keyword sets; the keyword is one of the fields'.
+constexpr FontField FontFieldOfKeyword(int keyword) {
+  size_t w = 0;
+  while (w + 1 < kFontEntryWords && kFontFieldKeywords[w] != keyword) ++w;
+  return static_cast<FontField>(w);
+}
 
 // The TYPE names of the typeface classes; a name's position is its class.
-inline constexpr const char* kTypefaceClassNames[kTypefaceClassCount] = {
-    "COURIER",
-    "PICA",
-    "ELITE",
-    "PRESTIGE",
-    "LETTER_GOTHIC",
-    "GOTHIC",
-    "CUBIC",
-    "LINEPRINTER",
-    "HELVETICA",
-    "AVANT_GARDE",
-    "SPARTAN",
-    "METRO",
-    "PRESENTATION",
-    "APL",
-    "OCR_A",
-    "OCR_B",
-    "STANDARD_ROMAN",
-    "EMPEROR",
-    "MADELEINE",
-    "ZAPF_HUMANIST",
-    "CLASSIC",
-    "OPTIONAL_SA",
-    "OPTIONAL_SB",
-    "OPTIONAL_SC",
-    "TIMES_ROMAN",
-    "CENTURY",
-    "PALATINO",
-    "SOUVENIR",
-    "GARAMOND",
-    "CALEDONIA",
-    "BODONI",
-    "UNIVERSITY",
-    "SCRIPT",
-    "SCRIPT_PS",
-    "OPTIONAL_SCA",
-    "OPTIONAL_SCB",
-    "COMMERCIAL_SCRIPT",
-    "PARK_AVENUE",
-    "CORONET",
-    "OPTIONAL_SCC",
-    "GREEK",
-    "KANA",
-    "HEBREW",
-    "OPTIONAL_A",
-    "RUSSIAN",
-    "OPTIONAL_B",
-    "OPTIONAL_C",
-    "OPTIONAL_D",
-    "NARRATOR",
-    "EMPHASIS",
-    "ZAPF_CHANCERY",
-    "OPTIONAL_DA",
-    "OLD_ENGLISH",
-    "OPTIONAL_DB",
-    "OPTIONAL_DC",
-    "COOPER_BLACK",
-    "SYMBOL",
-    "LINE_DRAW",
-    "MATH_7",
-    "MATH_8",
-    "DINGBATS",
-    "EAN",
-    "PC_LINE",
-    "OPTIONAL_SYA",
-};
+inline constexpr const auto& kTypefaceClassNames = kTypefaceClassWords;
+static_assert(std::size(kTypefaceClassNames) == kTypefaceClassCount + 1,
+              "one name for each class, and the table's empty end");
 
 }  // namespace wdc::format

@@ -66,7 +66,7 @@ bool ResolveHostPath(const char* name, PathUse use, char currentDrive, std::stri
     }
     rest.remove_prefix(2);
   }
-  if (!rest.empty() && IsSeparator(rest[0])) resolved = "/";
+  if (!rest.empty() && IsSeparator(rest[0])) resolved.push_back('/');
 
   std::vector<std::string_view> components;
   size_t start = 0;

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform/host_names.h"
 #include "platform/host_paths.h"
@@ -18,6 +20,9 @@ namespace wdc {
 namespace {
 
 constexpr int kFailed = -1;
+
+// The signals that end a run and remove its unfinished output on the way.
+constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // The new output while it is written, so that a signal that ends the run removes it. The
 // handler may only use what is safe in a signal handler: a fixed buffer and unlink.
@@ -34,7 +39,7 @@ void InstallSignalCleanup() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int signal : kCleanupSignals) {
     struct sigaction action;
     if (::sigaction(signal, nullptr, &action) != 0) continue;
     // A signal the caller chose to ignore stays ignored.
@@ -124,14 +129,25 @@ int HostPlatform::createOutput(const char* target, FileHandle source, FileHandle
   }
 
   // A hidden name beside the target, unique to this run.
-  std::string slot = path;
-  size_t slash = slot.rfind('/');
-  slot.insert(slash == std::string::npos ? 0 : slash + 1, ".");
-  slot += ".XXXXXX";
+  const std::string_view full = path;
+  const size_t slash = full.rfind('/');
+  const size_t base = slash == std::string_view::npos ? 0 : slash + 1;
+  std::string slot;
+  slot.reserve(full.size() + 8);
+  slot.append(full.substr(0, base)).append(1, '.').append(full.substr(base)).append(".XXXXXX");
   InstallSignalCleanup();
+  // A signal that arrives while the file is created is held until the handler knows its
+  // name: delivered on the return from creating it, it would otherwise leave the file behind.
+  sigset_t cleanupSignals;
+  sigset_t previous;
+  sigemptyset(&cleanupSignals);
+  for (int signal : kCleanupSignals) sigaddset(&cleanupSignals, signal);
+  ::sigprocmask(SIG_BLOCK, &cleanupSignals, &previous);
   int fd = ::mkostemp(slot.data(), O_CLOEXEC);
+  const bool pending = fd >= 0 && SetPendingOutput(slot);
+  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   if (fd < 0) return kFailed;
-  if (!SetPendingOutput(slot) || ::fchmod(fd, mode) != 0) {
+  if (!pending || ::fchmod(fd, mode) != 0) {
     ::close(fd);
     ::unlink(slot.c_str());
     pendingOutputSet = 0;

@@ -28,8 +28,6 @@ bool ComparedElsewhere(Kind kind, const std::string& key) {
       return key == "models" || key.rfind("model ", 0) == 0;
     case Kind::kCommands:
       return key == "command count" || key.rfind("font command ", 0) == 0;
-    case Kind::kModel:
-      return key == "named";
     default:
       return false;
   }

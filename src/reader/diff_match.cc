@@ -13,12 +13,13 @@ namespace {
 
 using namespace format;
 
+// A model is called by its first name: labels stay short however many names it has, and a
+// name added or removed is a change of the model, not another model.
 std::string ModelLabel(const Driver& d, const Record& r) {
-  std::string names;
   for (const ModelEntry& e : d.records[0].header.models) {
-    if (e.record == r.number) names += (names.empty() ? "" : ", ") + EscapeBytes(e.name);
+    if (e.record == r.number) return "model " + EscapeBytes(e.name);
   }
-  return names.empty() ? "" : "model " + names;
+  return "";
 }
 
 // Tables are named after the first font entry or typeface that uses them.

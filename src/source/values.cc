@@ -78,7 +78,10 @@ int decodeEscapes(char* text, Diagnostics& diagnostics) {
         diagnostics.report(msg::kMissingTerminator);
         return 0;
       }
-      // The number reader stops at the '>', which is no digit.
+      // The number reader stops at the '>', which is no digit. An escape it cannot read is
+      // not reported: its status, a small negative number, becomes a byte by its low eight
+      // bits like any negative value, so "<>" and "<x>" give 0xFF (no digit), "<300>" gives
+      // 0xFA (out of range) and "<-3>" gives 0xFD.
       *out++ = static_cast<char>(parseByteValue(in + 1) & 0xFF);
       in = close + 1;
       continue;

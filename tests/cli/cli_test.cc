@@ -201,7 +201,9 @@ TEST_F(WdcProgram, AFullDiskIsReportedAndLeavesNoOutput) {
   close(ends[1]);
   std::string output;
   char buffer[256];
-  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) output.append(buffer, n);
+  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;) {
+    output.append(buffer, static_cast<size_t>(n));
+  }
   close(ends[0]);
   int raw = 0;
   waitpid(child, &raw, 0);

@@ -186,7 +186,9 @@ TEST_F(OutputSafety, ALinkAtTheOutputIsReplacedNeverWrittenThrough) {
     EXPECT_EQ(read("OTHER.WDR"), other);
     EXPECT_FALSE(fs::is_symlink(dir_ / "PRN.WDR"));
     EXPECT_EQ(fs::exists(dir_ / "PRN.WDR"), c.driverExpected);
-    if (c.driverExpected) EXPECT_EQ(read("PRN.WDR"), fresh);
+    if (c.driverExpected) {
+      EXPECT_EQ(read("PRN.WDR"), fresh);
+    }
     fs::remove(dir_ / "PRN.WDR");
   }
 }

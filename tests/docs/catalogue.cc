@@ -91,13 +91,14 @@ std::string ExpandRepeats(const std::vector<std::string>& lines,
   return out;
 }
 
-Catalogue ParseCatalogue(const std::string& markdown) {
+Catalogue ParseCatalogue(const std::string& markdown, const std::string& section,
+                         const std::string& prompt) {
   Catalogue cat;
   std::vector<std::string> lines = SplitLines(markdown);
   size_t i = 0;
-  while (i < lines.size() && lines[i] != "## 6. Error catalogue") ++i;
+  while (i < lines.size() && lines[i] != section) ++i;
   if (i == lines.size()) {
-    cat.problems.push_back("no error catalogue section");
+    cat.problems.push_back("no section \"" + section + "\"");
     return cat;
   }
 
@@ -138,9 +139,8 @@ Catalogue ParseCatalogue(const std::string& markdown) {
         hasSource = true;
         continue;
       }
-      static const std::string kPrompt = "$ wdc";
-      if (body.empty() || body[0].rfind(kPrompt, 0) != 0) {
-        cat.problems.push_back("console block without \"$ wdc\" at line " +
+      if (body.empty() || body[0].rfind(prompt, 0) != 0) {
+        cat.problems.push_back("console block without \"" + prompt + "\" at line " +
                                std::to_string(start + 1));
         continue;
       }
@@ -150,7 +150,7 @@ Catalogue ParseCatalogue(const std::string& markdown) {
       e.line = static_cast<int>(start + 1);
       e.hasSource = hasSource;
       if (hasSource) e.source = ExpandRepeats(source, &cat.problems);
-      e.commandTail = body[0].size() > kPrompt.size() ? body[0].substr(kPrompt.size() + 1) : "";
+      e.commandTail = body[0].size() > prompt.size() ? body[0].substr(prompt.size() + 1) : "";
       e.expected.assign(body.begin() + 1, body.end());
       e.settings = settings;
       settings.clear();  // a test comment belongs to the next console block only

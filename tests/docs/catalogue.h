@@ -14,7 +14,7 @@ struct Example {
   int line = 0;                       // line of the console block in the document
   std::string source;                 // the expanded source, or empty when the example has none
   bool hasSource = false;             // whether a source block preceded the console block
-  std::string commandTail;            // the words after "$ wdc"
+  std::string commandTail;            // the words after the prompt
   std::vector<std::string> expected;  // console lines, without their line ends
   std::map<std::string, std::string> settings;  // from a <!-- test: ... --> comment
 };
@@ -25,8 +25,11 @@ struct Catalogue {
   std::vector<std::string> problems;  // malformed parts of the document
 };
 
-// Parses the section "## 6. Error catalogue" of the given Markdown text.
-Catalogue ParseCatalogue(const std::string& markdown);
+// Parses a catalogue section of the given Markdown text, by default "## 6. Error catalogue",
+// whose console blocks start with `prompt`.
+Catalogue ParseCatalogue(const std::string& markdown,
+                         const std::string& section = "## 6. Error catalogue",
+                         const std::string& prompt = "$ wdc");
 
 // Expands "! repeat N times:" ... "! end repeat" and the {n} counters of a source.
 std::string ExpandRepeats(const std::vector<std::string>& lines,

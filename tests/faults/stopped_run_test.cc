@@ -78,7 +78,7 @@ const StopCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, StoppedRun, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace wdc::faults

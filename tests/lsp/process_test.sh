@@ -33,9 +33,11 @@ expect "exit without shutdown ends with 1" 1 \
 expect "the end of the input ends with 1" 1 sh -c "'$wdr' lsp </dev/null >/dev/null"
 expect "an unknown code page is a usage error" 2 sh -c "'$wdr' lsp --code-page 437 </dev/null 2>/dev/null"
 # The client stops reading: the next answer cannot be written, and the server ends. The input
-# stays open meanwhile, so a server that ignored the failed write would wait for the timeout.
+# stays open meanwhile (blank lines between messages, until the server has gone), so a server
+# that ignored the failed write would wait for the timeout.
 symbols='{"jsonrpc":"2.0","id":3,"method":"textDocument/documentSymbol","params":{"textDocument":{"uri":"file:///p.wd"}}}'
-{ frame "$initialize"; frame "$open"; sleep 1; frame "$symbols"; sleep 20; } |
+keep_open() { for _ in $(seq 100); do printf '\r\n' || return; sleep 0.2; done; }
+{ frame "$initialize"; frame "$open"; sleep 1; frame "$symbols"; keep_open; } |
   timeout 10 "$wdr" lsp 2>/dev/null | head -c 1 >/dev/null
 status=("${PIPESTATUS[@]}")
 if [ "${status[1]}" = 1 ]; then

@@ -1,44 +1,170 @@
 #!/usr/bin/env bash
-# wdr's command line: its commands, exit statuses and output files, over files in a scratch folder.
+# wdr's command line: its commands, exit statuses and output files, over files in a scratch
+# folder; inputs that are no driver at all, output that cannot be written, every usage error.
 set -euo pipefail
-wdr="$1" wdc="$2"
+wdr="$1" wdc="$2" examples="$3"
 dir="$(mktemp -d)"
 trap 'rm -rf "$dir"' EXIT
 cd "$dir"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Runs wdr with a time limit; sets status, and leaves standard output and error in out, err.
+run() {
+  status=0
+  timeout 20 "$wdr" "$@" > out 2> err || status=$?
+}
+expect() {  # expect STATUS WHAT: the status of the last run
+  [ "$status" -eq "$1" ] || fail "$2: status $status, not $1; stderr: $(head -c 300 err)"
+}
+
 printf 'COMMANDS\r\nRESET <27>E\r\nEND_COMMANDS\r\nMODEL\r\nNAME LP\r\nMIN_X 1\r\nMIN_Y 1\r\nTYPEFACE A\r\nEND_MODEL\r\nTYPEFACE A\r\nNAME A\r\nTYPE PICA\r\nFONT\r\nHEIGHT 1\r\nWIDTH 1\r\nCOMMAND F\r\nEND_FONT\r\nEND_TYPEFACE\r\n' > PRN.WD
 "$wdc" -q prn
 cp PRN.WDR GOOD.WDR
 head -c 20 GOOD.WDR > CUT.WDR
+cp "$examples/laser.wd" laser.wd
+"$wdc" -q laser
 
-"$wdr" --version | grep '^wdr ' > /dev/null || fail "--version"
-"$wdr" --help | grep '^Usage: wdr COMMAND' > /dev/null || fail "--help"
-"$wdr" check GOOD.WDR > out.txt || fail "check of a sound file"
-grep -q 'GOOD.WDR: sound, 4 records' out.txt || fail "check output"
-if "$wdr" check GOOD.WDR CUT.WDR > out.txt; then fail "check of a cut file"; fi
-grep -q '^CUT.WDR: offset 0: prefix gives a table' out.txt || fail "check names the problem"
-"$wdr" dump GOOD.WDR | grep 'RESET: "<27>E"' > /dev/null || fail "dump"
-"$wdr" dump --json GOOD.WDR | grep '"kind": "commands"' > /dev/null || fail "dump --json"
-"$wdr" dump CUT.WDR > /dev/null || fail "dump of a cut file"
+# --- The main paths.
+run --version; expect 0 "--version"; grep -q '^wdr ' out || fail "--version"
+run --help; expect 0 "--help"; grep -q '^Usage: wdr COMMAND' out || fail "--help"
+cp out help
+for command in dump check decompile diff html; do
+  grep -q "^  $command " help || fail "--help lists $command"
+  run "$command" --help; expect 0 "$command --help"
+  grep -q "^Usage: wdr $command" out || fail "$command --help"
+done
+run check GOOD.WDR; expect 0 "check of a sound file"
+grep -q 'GOOD.WDR: sound, 4 records' out || fail "check output"
+run check GOOD.WDR CUT.WDR; expect 1 "check of a cut file"
+grep -q '^CUT.WDR: offset 0: prefix gives a table' out || fail "check names the problem"
+run dump GOOD.WDR; expect 0 "dump"; grep -q 'RESET: "<27>E"' out || fail "dump"
+run dump --json GOOD.WDR; expect 0 "dump --json"; grep -q '"kind": "commands"' out || fail "dump --json"
+run dump CUT.WDR; expect 0 "dump of a cut file"
 
+# Decompiling: escapes by default, the control bytes themselves with --literal; both give the
+# same driver back.
 mkdir back
-"$wdr" decompile GOOD.WDR -o back/PRN.WD || fail "decompile -o"
+run decompile GOOD.WDR -o back/PRN.WD; expect 0 "decompile -o"
+[ ! -s out ] || fail "decompile -o writes nothing to standard output"
 (cd back && "$wdc" -q prn)
 cmp back/PRN.WDR GOOD.WDR || fail "round trip through the command line"
-"$wdr" decompile GOOD.WDR | cmp - back/PRN.WD || fail "decompile to standard output"
-"$wdr" decompile --escapes GOOD.WDR | grep 'RESET <27>E' > /dev/null || fail "decompile --escapes"
-if "$wdr" decompile CUT.WDR > /dev/null 2>&1; then fail "decompile of a cut file"; fi
+run decompile GOOD.WDR; expect 0 "decompile"
+cmp out back/PRN.WD || fail "decompile to standard output"
+grep -q 'RESET <27>E' out || fail "decompile writes escapes by default"
+run decompile --escapes GOOD.WDR; cmp out back/PRN.WD || fail "--escapes is the default"
+run decompile --literal GOOD.WDR -o back/PRN.WD; expect 0 "decompile --literal"
+grep -q $'RESET \eE' back/PRN.WD || fail "--literal writes the ESC byte itself"
+(cd back && "$wdc" -q prn)
+cmp back/PRN.WDR GOOD.WDR || fail "round trip with --literal"
+run decompile CUT.WDR; expect 1 "decompile of a cut file"
+grep -q 'no source compiles' err || fail "decompile says why"
 
-"$wdr" diff GOOD.WDR back/PRN.WDR > out.txt || fail "diff of equal files"
-[ ! -s out.txt ] || fail "diff of equal files prints nothing"
+run diff GOOD.WDR back/PRN.WDR; expect 0 "diff of equal files"
+[ ! -s out ] || fail "diff of equal files prints nothing"
 sed 's/RESET <27>E/RESET <27>F/' PRN.WD > back/PRN.WD
 (cd back && "$wdc" -q prn)
-if "$wdr" diff GOOD.WDR back/PRN.WDR > out.txt; then fail "diff of different files"; fi
-grep -qx '~ commands / RESET: "<27>E" -> "<27>F"' out.txt || fail "diff output"
+run diff GOOD.WDR back/PRN.WDR; expect 1 "diff of different files"
+grep -qx '~ commands / RESET: "<27>E" -> "<27>F"' out || fail "diff output"
+run diff --json GOOD.WDR back/PRN.WDR; expect 1 "diff --json"
+grep -q '"change": "changed"' out || fail "diff --json output"
 
-set +e
-"$wdr" frobnicate GOOD.WDR 2> /dev/null; [ $? -eq 2 ] || fail "unknown command"
-"$wdr" diff GOOD.WDR 2> /dev/null; [ $? -eq 2 ] || fail "diff with one file"
-"$wdr" dump MISSING.WDR 2> /dev/null; [ $? -eq 2 ] || fail "missing file"
+run html LASER.WDR -o page.html; expect 0 "html -o"
+grep -q '<svg' page.html || fail "html draws width charts"
+if grep -Eiq '<script|<link|<img|src=|url\(|https?:' page.html; then
+  fail "the page fetches nothing and runs nothing"
+fi
+run html LASER.WDR; cmp out page.html || fail "html to standard output"
+
+# --- Inputs that are no compiled driver: refused at once, before anything is read, with a
+# message naming the file, and status 2; for every command and in every place.
+mkdir folder
+mkfifo fifo
+truncate -s 2G sparse
+largest=$((65535 + 202))
+head -c $((largest + 1)) /dev/zero | tr '\0' '\n' > newlines
+head -c "$largest" /dev/zero > largest
+for bad in folder fifo /dev/zero sparse newlines MISSING.WDR; do
+  for args in "dump $bad" "dump --json $bad" "check $bad" "decompile $bad" "html $bad" \
+              "diff $bad GOOD.WDR" "diff GOOD.WDR $bad"; do
+    # shellcheck disable=SC2086
+    run $args
+    expect 2 "$args"
+    [ ! -s out ] || fail "$args writes nothing to standard output"
+    grep -q "^wdr: $bad: " err || fail "$args names the file: $(cat err)"
+  done
+done
+run dump largest; expect 0 "a file of the largest size a driver can have is read"
+# A file that cannot be read does not stop check from going on, and decides the status.
+run check GOOD.WDR folder CUT.WDR
+expect 2 "check with a folder among the files"
+grep -q 'GOOD.WDR: sound' out && grep -q 'CUT.WDR: 2 problems' out || fail "check goes on"
+grep -q '^wdr: folder: is a directory' err || fail "check says what the folder is"
+
+# --- The worst file: a table whose hundred records all start at one offset. Its output stays
+# within 256 bytes per byte of the file, and no command needs much memory for it.
+le16() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $(($1 >> 8)))"; }
+table=$((65535 - 202 - 4))
+{
+  le16 "$table"; le16 202
+  head -c $((table - 4)) /dev/zero | tr '\0' '\377'
+  for _ in $(seq 100); do le16 4; done
+  le16 "$table"
+} > OVERLAP.WDR
+size=$(wc -c < OVERLAP.WDR)
+for args in "dump" "dump --json" "check" "html" "decompile"; do
+  status=0
+  # shellcheck disable=SC2086
+  (ulimit -v 500000; timeout 20 "$wdr" $args OVERLAP.WDR > out 2> err) || status=$?
+  [ "$status" -le 1 ] || fail "$args of overlapping records: status $status: $(head -c 300 err)"
+  [ "$(wc -c < out)" -le $((256 * size + 65536)) ] || fail "$args of overlapping records: output"
+done
+status=0
+(ulimit -v 500000; timeout 20 "$wdr" diff OVERLAP.WDR LASER.WDR > out 2> err) || status=$?
+[ "$status" -eq 1 ] || fail "diff of overlapping records: status $status"
+
+# --- Output that cannot be written: a message and status 2, and an earlier file kept.
+for args in "dump GOOD.WDR" "dump --json GOOD.WDR" "check GOOD.WDR" "decompile GOOD.WDR" \
+            "html GOOD.WDR" "diff --json GOOD.WDR back/PRN.WDR" "--help" "--version" \
+            "dump --help"; do
+  status=0
+  # shellcheck disable=SC2086
+  "$wdr" $args > /dev/full 2> err || status=$?
+  expect 2 "$args to a full device"
+  grep -q '^wdr: cannot write standard output' err || fail "$args to a full device: message"
+done
+for command in decompile html; do
+  echo "earlier" > OUT
+  status=0
+  (ulimit -f 4; "$wdr" "$command" LASER.WDR -o OUT > out 2> err) || status=$?
+  expect 2 "$command -o past the file size limit"
+  grep -q '^wdr: cannot write OUT' err || fail "$command -o says what failed: $(cat err)"
+  [ "$(cat OUT)" = "earlier" ] || fail "$command -o keeps the earlier file when it fails"
+  run "$command" LASER.WDR -o no/such/folder/OUT; expect 2 "$command -o into a missing folder"
+  run "$command" LASER.WDR -o folder; expect 2 "$command -o onto a folder"
+done
+run decompile CUT.WDR -o OUT; expect 1 "decompile -o of a cut file"
+[ "$(cat OUT)" = "earlier" ] || fail "a decompile that fails leaves the earlier file alone"
+ls -A | grep -q '^\.wdr-' && fail "a failed -o leaves its new file behind"
+ls -A folder | grep -q . && fail "a failed -o leaves its new file in the folder"
+
+# --- Usage errors: status 2, a message on standard error, nothing on standard output.
+for args in "" "frobnicate GOOD.WDR" "--bogus" "dump" "dump --bogus GOOD.WDR" \
+            "dump GOOD.WDR GOOD.WDR" "check" "check --json GOOD.WDR" "decompile" \
+            "decompile GOOD.WDR -o" "decompile --literal --escapes GOOD.WDR" "diff GOOD.WDR" \
+            "diff GOOD.WDR GOOD.WDR GOOD.WDR" "html" "html GOOD.WDR --json"; do
+  # shellcheck disable=SC2086
+  run $args
+  expect 2 "usage error '$args'"
+  [ ! -s out ] || fail "usage error '$args' writes to standard output"
+  grep -q '^wdr: ' err || fail "usage error '$args' has a message"
+done
+
+# Option values and names after -- are never options.
+run decompile GOOD.WDR -o -h; expect 0 "-h as the value of -o"
+[ -s ./-h ] || fail "-o -h writes the file -h"
+cp GOOD.WDR ./--json
+run check -- --json; expect 0 "check -- --json"
+grep -q '^--json: sound' out || fail "a file named --json after --"
+run dump -- -h; expect 0 "dump -- -h"
+grep -q '^-h: ' out || fail "a file named -h after --"
 echo "all passed"

@@ -251,6 +251,10 @@ TEST(Diff, TellsEachEditAsItself) {
        "NAME LP1",
        "NAME LP2",
        {"- model \"LP1\" (record 6)", "+ model \"LP2\" (record 6)"}},
+      {"a name added to a model",
+       "NAME LP1\r\n",
+       "NAME LP1\r\n NAME LP9\r\n",
+       {"~ model \"LP1\" / named: \"LP1\" -> \"LP1\", \"LP9\""}},
   };
   std::vector<uint8_t> a = Sample();
   for (const Case& c : cases) {

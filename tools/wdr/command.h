@@ -44,6 +44,8 @@ void AddCheckCommand(CLI::App& app, RunStatus& status);
 void AddDecompileCommand(CLI::App& app, RunStatus& status);
 void AddDiffCommand(CLI::App& app, RunStatus& status);
 void AddHtmlCommand(CLI::App& app, RunStatus& status);
+void AddLintCommand(CLI::App& app, RunStatus& status);
+void AddFmtCommand(CLI::App& app, RunStatus& status);
 void AddLspCommand(CLI::App& app, RunStatus& status);
 
 // The whole program over its arguments; returns the exit status.

@@ -36,10 +36,15 @@ constexpr const char* kFooter =
 }  // namespace
 
 int RunWdr(int argc, const char* const* argv) {
-  // A reader that went away is a failed write like any other, not a silent end.
+  // A reader that went away, or a file that reached its size limit, is a failed write like
+  // any other: a message and status 2, not a silent end.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   RunStatus status;
-  CLI::App app{"Reads compiled printer drivers (.WDR).", "wdr"};
+  CLI::App app{
+      "The toolbox around wdc: reads compiled printer drivers (.WDR), lints and formats "
+      "driver sources (.WD).",
+      "wdr"};
   auto formatter = std::make_shared<WdrFormatter>();
   app.formatter(formatter);
   app.set_version_flag("--version", std::string("wdr ") + WDR_VERSION);
@@ -50,6 +55,8 @@ int RunWdr(int argc, const char* const* argv) {
   AddDecompileCommand(app, status);
   AddDiffCommand(app, status);
   AddHtmlCommand(app, status);
+  AddLintCommand(app, status);
+  AddFmtCommand(app, status);
   AddLspCommand(app, status);
   // Set last, so that the commands do not take it over.
   app.footer(kFooter);

@@ -1,64 +1,288 @@
 " Vim syntax file for printer driver sources (.WD) as compiled by wdc.
 " Install: copy syntax/wd.vim and ftdetect/wd.vim into ~/.vim (or a pack directory).
+"
+" Every line is a keyword, at most one argument and a rest that the compiler ignores, except
+" in WIDTHS and TRANSLATES blocks, whose lines are lists of pairs. Keywords are known by block:
+" each block is a region, and its lines are matched from their first word on. Keywords are
+" matched by pattern, not as Vim keywords, so the buffer's 'iskeyword' stays as it is.
 if exists("b:current_syntax")
   finish
 endif
+let s:cpo_save = &cpo
+set cpo&vim
 
-" Keywords and unquoted arguments are folded to upper case by the compiler.
-syntax case ignore
+" The compiler's blanks: tab, VT, FF, CR, space and 0xFF, the no-break space of code page
+" 850 (U+00A0 when the file is read as cp850).
+let s:b = '[ \t\x0b\x0c\r\u00a0]'
+let s:nb = '[^ \t\x0b\x0c\r\u00a0'
+" Blanks that 'skipwhite' does not skip (it skips spaces and tabs only): the items that
+" follow a keyword or a colon begin with them.
+let s:lead = '[ \t\x0b\x0c\r\u00a0]*'
+" A keyword ends at a blank, at a comment or at the end of the line.
+let s:end = '\%(' . s:b . '\|!\|$\)\@='
+" A byte value from 0 to 255, with leading zeros and a plus sign allowed.
+let s:byte = '+\=0*\%(25[0-5]\|2[0-4]\d\|1\d\d\|[1-9]\=\d\)\d\@!'
 
-" Keywords are words with underscores.
-setlocal iskeyword=@,48-57,_
+function! s:Keywords(group, words, next) abort
+  let l:pattern = '/\c^' . s:b . '*\zs\%(' . join(a:words, '\|') . '\)' . s:end . '/'
+  execute 'syntax match' a:group l:pattern 'contained nextgroup=' . a:next 'skipwhite'
+endfunction
 
-syntax keyword wdBlock contained COMMANDS END_COMMANDS TYPEFACE END_TYPEFACE FONT END_FONT TRANSLATES
-syntax keyword wdBlock contained END_TRANSLATES WIDTHS END_WIDTHS MODEL END_MODEL
-syntax keyword wdCommand contained RESET FORM_LENGTH PREAMBLE POSTAMBLE UNDERLINE_ON UNDERLINE_OFF
-syntax keyword wdCommand contained BOLD_ON BOLD_OFF ITALIC_ON ITALIC_OFF SUPERSCRIPT_ON SUPERSCRIPT_OFF
-syntax keyword wdCommand contained SUBSCRIPT_ON SUBSCRIPT_OFF NEW_PAGE CARRIAGE_RETURN MOVE_DOWN
-syntax keyword wdCommand contained MOVE_RIGHT_PREFIX MOVE_RIGHT MOVE_RIGHT_SUFFIX LANDSCAPE
-syntax keyword wdFlag contained FLAGS USE_DYL HP_PCL_COMPATIBLE LANDSCAPE_AVAILABLE MIN_X_IS_DOTS_PER_INCH
-syntax keyword wdFlag contained PROPORTIONAL SCALED SERIF MULTIPLE_WIDTH_TABLES
-syntax keyword wdField contained NAME TYPE TRANSLATE MIN_X MIN_Y SKIP_X SKIP_Y HEIGHT HEIGHT_MAX
-syntax keyword wdField contained HEIGHT_DELTA WIDTH_SCALE WIDTH WIDTH_BOLD WIDTH_ITALIC WIDTH_BOLD_ITALIC
-syntax keyword wdField contained COMMAND
-" A keyword counts only as the first word of a line.
-syntax match wdStatement "^\s*\a\k*" contains=wdBlock,wdCommand,wdFlag,wdField
-
-" The name of a TYPEFACE, TRANSLATES or WIDTHS block.
-syntax match wdBlockName /\%(^\s*\%(typeface\|translates\|widths\)\s\+\)\@<=[^ \t!"]\+/
-
-syntax keyword wdClass COURIER PICA ELITE PRESTIGE LETTER_GOTHIC GOTHIC CUBIC LINEPRINTER
-syntax keyword wdClass HELVETICA AVANT_GARDE SPARTAN METRO PRESENTATION APL OCR_A OCR_B
-syntax keyword wdClass STANDARD_ROMAN EMPEROR MADELEINE ZAPF_HUMANIST CLASSIC OPTIONAL_SA
-syntax keyword wdClass OPTIONAL_SB OPTIONAL_SC TIMES_ROMAN CENTURY PALATINO SOUVENIR
-syntax keyword wdClass GARAMOND CALEDONIA BODONI UNIVERSITY SCRIPT SCRIPT_PS OPTIONAL_SCA
-syntax keyword wdClass OPTIONAL_SCB COMMERCIAL_SCRIPT PARK_AVENUE CORONET OPTIONAL_SCC
-syntax keyword wdClass GREEK KANA HEBREW OPTIONAL_A RUSSIAN OPTIONAL_B OPTIONAL_C OPTIONAL_D
-syntax keyword wdClass NARRATOR EMPHASIS ZAPF_CHANCERY OPTIONAL_DA OLD_ENGLISH OPTIONAL_DB
-syntax keyword wdClass OPTIONAL_DC COOPER_BLACK SYMBOL LINE_DRAW MATH_7 MATH_8 DINGBATS
-syntax keyword wdClass EAN PC_LINE OPTIONAL_SYA
-
-" Byte escapes such as <27>, in commands and in strings.
-syntax match wdEscape "<[-+]\=\d\+[^>]*>"
-syntax match wdBackslash "\\." contained
-syntax region wdString start=+"+ skip=+\\.+ end=+"\|$+ contains=wdEscape,wdBackslash oneline
-syntax match wdNumber "\<\d\x*\>"
-" Pairs of WIDTHS and TRANSLATES blocks: byte:value.
-syntax match wdPairByte "\%(^\|\s\)\zs[-+]\=\d\+\ze\s*:"
 " A "!" starts a comment unless a double quote comes before it on the line.
-syntax match wdComment /\%(^[^"!]*\)\@<=!.*$/ contains=@Spell
+syntax match wdComment /\%(^[^"!]*\)\@<=!.*/ contains=@Spell
+
+" What the compiler ignores after an argument. A double quote before the first "!" keeps the
+" whole line, so after one everything is ignored text.
+execute 'syntax match wdRest /' . s:lead . '[^ \t\x0b\x0c\r\u00a0!"][^!"]*\%(".*\)\=/ contained'
+execute 'syntax match wdRest /' . s:lead . '".*/ contained'
+syntax match wdRestAll /.\+/ contained
+syntax cluster wdRest contains=wdRest
+let s:rest = '@wdRest'
+
+" Arguments. Each kind has an unquoted word, a word that holds a double quote (after which the
+" whole line is kept, so nothing is a comment), and a quoted argument, in which a backslash
+" takes the next character as it is.
+let s:word = '/' . s:lead . '[^ \t\x0b\x0c\r\u00a0!"]\+/'
+let s:wordq = '/' . s:lead . '[^ \t\x0b\x0c\r\u00a0!"]*"[^ \t\x0b\x0c\r\u00a0]*/'
+let s:quoted = 'start=/' . s:lead . '"/ skip=/\\./ end=/"\|$/ oneline'
+
+" Command strings: byte escapes are decoded after the splitter has dropped the backslashes,
+" so "\<27>" is the byte 27. A "<" without a ">" after it in the same text is an error.
+syntax match wdWordEscape /<[^> \t\x0b\x0c\r\u00a0]*>/ contained
+syntax match wdWordBadEscape /<[^> \t\x0b\x0c\r\u00a0]*\%([ \t\x0b\x0c\r\u00a0]\|$\)\@=/ contained
+syntax match wdQuotedBadEscape /<\%(\\.\|[^\\">]\)*\%("\|$\)\@=/ contained
+syntax match wdQuotedEscape /<\%(\\.\|[^\\">]\)*\\\=>/ contained
+syntax match wdBackslash /\\[^<>]/ contained
+syntax match wdBackslash /\\\ze[<>]/ contained
+syntax cluster wdWordEscapes contains=wdWordEscape,wdWordBadEscape
+syntax cluster wdQuotedEscapes contains=wdBackslash,wdQuotedEscape,wdQuotedBadEscape
+execute 'syntax match wdCommandWord' s:word 'contained contains=@wdWordEscapes nextgroup=@wdRest skipwhite'
+execute 'syntax match wdCommandWord' s:wordq 'contained contains=@wdWordEscapes nextgroup=wdRestAll skipwhite'
+execute 'syntax region wdCommandString' s:quoted 'contained contains=@wdQuotedEscapes nextgroup=wdRestAll skipwhite'
+let s:command = 'wdCommandWord,wdCommandString'
+
+" Display and model names: text, never decoded.
+syntax match wdTextBackslash /\\./ contained
+execute 'syntax match wdTextWord' s:word 'contained nextgroup=@wdRest skipwhite'
+execute 'syntax match wdTextWord' s:wordq 'contained nextgroup=wdRestAll skipwhite'
+execute 'syntax region wdTextString' s:quoted 'contained contains=wdTextBackslash nextgroup=wdRestAll skipwhite'
+let s:text = 'wdTextWord,wdTextString'
+
+" Block names, where a block is named or referred to.
+execute 'syntax match wdNameWord' s:word 'contained nextgroup=@wdRest skipwhite'
+execute 'syntax match wdNameWord' s:wordq 'contained nextgroup=wdRestAll skipwhite'
+execute 'syntax region wdNameString' s:quoted 'contained nextgroup=wdRestAll skipwhite'
+let s:name = 'wdNameWord,wdNameString'
+
+" A MODEL's TYPEFACE list: block names separated by commas, blanks being part of the names.
+syntax match wdListComma /,/ contained
+execute 'syntax match wdNameList' s:word 'contained contains=wdListComma nextgroup=@wdRest skipwhite'
+execute 'syntax region wdNameListString' s:quoted 'contained contains=wdListComma nextgroup=wdRestAll skipwhite'
+let s:names = 'wdNameList,wdNameListString'
+
+" Numbers: read up to the first character that is no digit; the rest of the word is ignored.
+" A word that does not begin with a digit, or a number above 65535, is an error.
+syntax match wdArgNumber /\%([^ \t\x0b\x0c\r\u00a0:]\)\@<!+\=\d\+/ contained
+syntax match wdArgHex /\%([^ \t\x0b\x0c\r\u00a0]\)\@<!\x\+/ contained
+execute 'syntax match wdBadArg' s:word 'contained nextgroup=@wdRest skipwhite'
+" A quoted number is read like an unquoted one, from the character after the double quote.
+execute 'syntax region wdDecimalString' s:quoted 'contained contains=wdQuotedNotDecimal,wdQuotedDecimal,wdQuotedDecimalRest,wdQuotedBadDecimal nextgroup=wdRestAll skipwhite'
+execute 'syntax region wdHexString' s:quoted 'contained contains=wdQuotedNotHex,wdQuotedHex,wdQuotedHexRest,wdQuotedBadHex nextgroup=wdRestAll skipwhite'
+syntax match wdQuotedNotDecimal /\%("\)\@<=[^"]\+/ contained
+syntax match wdQuotedDecimal /\%("\)\@<=\d\+/ contained
+syntax match wdQuotedDecimalRest /\%(\d\)\@<=[^0-9"]\+/ contained
+syntax match wdQuotedBadDecimal /\%("\)\@<=0*\%([1-9]\d\{5,}\|[7-9]\d\{4}\|6[6-9]\d\{3}\|65[6-9]\d\d\|655[4-9]\d\|6553[6-9]\)\d\@![^"]*/ contained
+syntax match wdQuotedNotHex /\%("\)\@<=[^"]\+/ contained
+syntax match wdQuotedHex /\%("\)\@<=\x\+/ contained
+syntax match wdQuotedHexRest /\%(\x\)\@<=[^0-9a-fA-F"]\+/ contained
+syntax match wdQuotedBadHex /\%("\)\@<=0*[1-9a-fA-F]\x\{4,}[^"]*/ contained
+execute 'syntax match wdDecimalArg /' . s:lead . '\d[^ \t\x0b\x0c\r\u00a0!"]*/ contained contains=wdArgNumber nextgroup=@wdRest skipwhite'
+execute 'syntax match wdBadArg /' . s:lead . '0*\%([1-9]\d\{5,}\|[7-9]\d\{4}\|6[6-9]\d\{3}\|65[6-9]\d\d\|655[4-9]\d\|6553[6-9]\)\d\@![^ \t\x0b\x0c\r\u00a0!"]*/ contained nextgroup=@wdRest skipwhite'
+execute 'syntax match wdHexArg /' . s:lead . '\x[^ \t\x0b\x0c\r\u00a0!"]*/ contained contains=wdArgHex nextgroup=@wdRest skipwhite'
+execute 'syntax match wdBadHexArg /' . s:lead . '0*[1-9a-fA-F]\x\{4,}[^ \t\x0b\x0c\r\u00a0!"]*/ contained nextgroup=@wdRest skipwhite'
+let s:decimal = 'wdBadArg,wdDecimalArg,wdDecimalString'
+let s:hex = 'wdBadArg,wdHexArg,wdBadHexArg,wdHexString'
+" A FONT width: a number for a monospaced typeface, a WIDTHS block name for a proportional one.
+let s:width = 'wdNameWord,wdNameString,wdDecimalArg'
+
+" Typeface classes: folded when unquoted, so any case; quoted, only in capitals.
+let s:classes = 'COURIER PICA ELITE PRESTIGE LETTER_GOTHIC GOTHIC CUBIC LINEPRINTER HELVETICA '
+      \ . 'AVANT_GARDE SPARTAN METRO PRESENTATION APL OCR_A OCR_B STANDARD_ROMAN EMPEROR '
+      \ . 'MADELEINE ZAPF_HUMANIST CLASSIC OPTIONAL_SA OPTIONAL_SB OPTIONAL_SC TIMES_ROMAN '
+      \ . 'CENTURY PALATINO SOUVENIR GARAMOND CALEDONIA BODONI UNIVERSITY SCRIPT SCRIPT_PS '
+      \ . 'OPTIONAL_SCA OPTIONAL_SCB COMMERCIAL_SCRIPT PARK_AVENUE CORONET OPTIONAL_SCC GREEK '
+      \ . 'KANA HEBREW OPTIONAL_A RUSSIAN OPTIONAL_B OPTIONAL_C OPTIONAL_D NARRATOR EMPHASIS '
+      \ . 'ZAPF_CHANCERY OPTIONAL_DA OLD_ENGLISH OPTIONAL_DB OPTIONAL_DC COOPER_BLACK SYMBOL '
+      \ . 'LINE_DRAW MATH_7 MATH_8 DINGBATS EAN PC_LINE OPTIONAL_SYA'
+let s:classAlt = '\%(' . join(split(s:classes), '\|') . '\)'
+execute 'syntax match wdBadClass' s:word 'contained nextgroup=@wdRest skipwhite'
+execute 'syntax match wdBadClass /' . s:lead . '".*/ contained'
+execute 'syntax match wdClassWord /\c' . s:lead . s:classAlt . '\%(' . s:b . '\|!\|$\)\@=/ contained nextgroup=@wdRest skipwhite'
+execute 'syntax match wdClassWord /\C' . s:lead . '"' . s:classAlt . '"/ contained nextgroup=wdRestAll skipwhite'
+let s:class = 'wdBadClass,wdClassWord'
+
+" A line whose first word the block does not know: the compiler reports it. A first word that
+" holds a double quote keeps the whole line. Defined before the keywords, which take
+" precedence where both match.
+execute 'syntax match wdBadKeyword /^' . s:b . '*\zs[^ \t\x0b\x0c\r\u00a0!"]\+/ contained nextgroup=@wdRest skipwhite'
+execute 'syntax match wdBadKeyword /^' . s:b . '*\zs[^ \t\x0b\x0c\r\u00a0!"]*"[^ \t\x0b\x0c\r\u00a0]*/ contained nextgroup=wdRestAll skipwhite'
+
+" COMMANDS
+call s:Keywords('wdCommand', ['reset', 'form_length', 'preamble', 'postamble', 'underline_on',
+      \ 'underline_off', 'bold_on', 'bold_off', 'italic_on', 'italic_off', 'superscript_on',
+      \ 'superscript_off', 'subscript_on', 'subscript_off', 'new_page', 'carriage_return',
+      \ 'move_down', 'move_right_prefix', 'move_right', 'move_right_suffix', 'landscape'], s:command)
+call s:Keywords('wdFlag', ['use_dyl', 'hp_pcl_compatible'], s:rest)
+call s:Keywords('wdFlagsKeyword', ['flags'], s:hex)
+syntax cluster wdCommandsLines contains=wdComment,wdHeadRest,wdBadKeyword,wdCommand,wdFlag,wdFlagsKeyword
+
+" MODEL
+call s:Keywords('wdModelTypeface', ['typeface'], s:names)
+call s:Keywords('wdModelFlag', ['landscape_available', 'min_x_is_dots_per_inch'], s:rest)
+call s:Keywords('wdNameKeyword', ['name'], s:text)
+call s:Keywords('wdNumberField', ['min_x', 'min_y', 'skip_x', 'skip_y'], s:decimal)
+syntax cluster wdModelLines contains=wdComment,wdHeadRest,wdBadKeyword,wdModelTypeface,wdModelFlag,wdNameKeyword,wdNumberField,wdFlagsKeyword
+
+" TYPEFACE, and the runs of FONT blocks in it, which only END_FONT closes.
+call s:Keywords('wdTypefaceFlag', ['proportional', 'scaled', 'serif', 'multiple_width_tables'], s:rest)
+call s:Keywords('wdTypeKeyword', ['type'], s:class)
+call s:Keywords('wdTranslateKeyword', ['translate'], s:name)
+call s:Keywords('wdFontNumberField', ['height', 'height_max', 'height_delta', 'width_scale'], s:decimal)
+call s:Keywords('wdWidthField', ['width', 'width_bold', 'width_italic', 'width_bold_italic'], s:width)
+call s:Keywords('wdCommandField', ['command'], s:command)
+call s:Keywords('wdFontKeyword', ['font'], s:rest)
+syntax cluster wdFontLines contains=wdComment,wdHeadRest,wdBadKeyword,wdFontNumberField,wdWidthField,wdCommandField,wdFontKeyword
+execute 'syntax region wdFontRun matchgroup=wdBlock start=/\c^' . s:b . '*\zsfont' . s:end . '/ end=/\c^' . s:b . '*\zsend_font' . s:end . '/ contained contains=@wdFontLines'
+syntax cluster wdTypefaceLines contains=wdComment,wdHeadRest,wdDefName,wdBadKeyword,wdFlagsKeyword,wdTypefaceFlag,wdNameKeyword,wdTypeKeyword,wdTranslateKeyword,wdFontRun
+
+" WIDTHS and TRANSLATES: pairs of an item up to the next colon, read as a byte value, and a
+" value. Only a double quote right after the colon starts a translation string (no backslash
+" escapes in it); any other value is the next word. Text without a colon after it is an error.
+for s:kind in ['Widths', 'Translates']
+  let s:colon = 'wd' . s:kind . 'Colon'
+  execute 'syntax match wd' . s:kind . 'BadItem /[^ \t\x0b\x0c\r\u00a0:!][^:!]*\ze:/ contained nextgroup=' . s:colon
+  execute 'syntax match wd' . s:kind . 'Code /' . s:byte . '\ze[^:!]*:/ contained nextgroup=wd' . s:kind . 'CodeRest,' . s:colon
+  execute 'syntax match wd' . s:kind . 'CodeRest /[^:!]\+\ze:/ contained nextgroup=' . s:colon
+  let s:values = 'wdPairBadValue,wdPairValue' . (s:kind ==# 'Translates' ? ',wdTranslation' : '')
+  execute 'syntax match' s:colon '/:/ contained nextgroup=' . s:values 'skipwhite'
+  execute 'syntax cluster wd' . s:kind . 'Lines contains=wdComment,wdDefName,wdPairBadRest,wdPairBang,wd' . s:kind . 'BadItem,wd' . s:kind . 'Code'
+endfor
+execute 'syntax match wdPairBadValue /' . s:lead . '[^ \t\x0b\x0c\r\u00a0!]\+/ contained'
+execute 'syntax match wdPairValue /' . s:lead . s:byte . '[^ \t\x0b\x0c\r\u00a0!]*/ contained contains=wdArgNumber'
+syntax region wdTranslation start=/\%(:\)\@<="/ end=/"\|$/ oneline contained contains=wdTranslationEscape,wdTranslationBadEscape
+syntax match wdTranslationEscape /<[^>"]*>/ contained
+syntax match wdTranslationBadEscape /<[^>"]*\%("\|$\)\@=/ contained
+syntax match wdPairBadRest /[^ \t\x0b\x0c\r\u00a0:!][^:!]*\%(!\|$\)\@=/ contained
+" A "!" that is no comment, on a line where a double quote came first.
+syntax match wdPairBang /\%(^[^"!]*".*\)\@<=![^:]*$/ contained
+
+" The rest of an opening or closing line: the block name, or an ignored argument.
+execute 'syntax match wdHeadRest /\c\%(^' . s:b . '*\%(commands\|model\|font\|end_\%(commands\|model\|font\|typeface\|translates\|widths\)\)' . s:b . '\+\)\@<=\%([^ \t\x0b\x0c\r\u00a0!"][^!"]*\%(".*\)\=\|".*\)/ contained'
+execute 'syntax match wdDefName /\c\%(^' . s:b . '*\%(typeface\|translates\|widths\)' . s:b . '\+\)\@<=[^ \t\x0b\x0c\r\u00a0!"]\+/ contained nextgroup=@wdRest skipwhite'
+execute 'syntax region wdDefName start=/\c\%(^' . s:b . '*\%(typeface\|translates\|widths\)' . s:b . '\+\)\@<="/ skip=/\\./ end=/"\|$/ oneline contained nextgroup=wdRestAll skipwhite'
+
+" The blocks. Blocks do not nest; a block without its closing line runs to the end.
+function! s:Block(open, close, lines) abort
+  execute 'syntax region wd' . a:open . 'Block matchgroup=wdBlock'
+        \ 'start=/\c^' . s:b . '*\zs' . a:open . s:end . '/'
+        \ 'end=/\c^' . s:b . '*\zs' . a:close . s:end . '/'
+        \ 'contains=' . a:lines 'fold'
+endfunction
+" Top-level lines other than opening lines are errors.
+execute 'syntax match wdTopBadKeyword /^' . s:b . '*\zs[^ \t\x0b\x0c\r\u00a0!"]\+/ nextgroup=@wdRest skipwhite'
+execute 'syntax match wdTopBadKeyword /^' . s:b . '*\zs[^ \t\x0b\x0c\r\u00a0!"]*"[^ \t\x0b\x0c\r\u00a0]*/ nextgroup=wdRestAll skipwhite'
+call s:Block('commands', 'end_commands', '@wdCommandsLines')
+call s:Block('typeface', 'end_typeface', '@wdTypefaceLines')
+call s:Block('translates', 'end_translates', '@wdTranslatesLines')
+call s:Block('widths', 'end_widths', '@wdWidthsLines')
+call s:Block('model', 'end_model', '@wdModelLines')
+" The rest of a closing line, after its block has ended.
+syntax match wdHeadRest /\c\%(^[ \t\x0b\x0c\r\u00a0]*end_\%(commands\|model\|typeface\|translates\|widths\)[ \t\x0b\x0c\r\u00a0]\+\)\@<=\%([^ \t\x0b\x0c\r\u00a0!"][^!"]*\%(".*\)\=\|".*\)/
+
+syntax sync fromstart
 
 highlight default link wdBlock Statement
 highlight default link wdCommand Function
 highlight default link wdFlag Keyword
+highlight default link wdFlagsKeyword wdFlag
+highlight default link wdModelFlag wdFlag
+highlight default link wdTypefaceFlag wdFlag
 highlight default link wdField Keyword
+highlight default link wdModelTypeface wdField
+highlight default link wdNameKeyword wdField
+highlight default link wdNumberField wdField
+highlight default link wdTypeKeyword wdField
+highlight default link wdTranslateKeyword wdField
+highlight default link wdFontNumberField wdField
+highlight default link wdWidthField wdField
+highlight default link wdCommandField wdField
+highlight default link wdFontKeyword wdBlock
 highlight default link wdBlockName Identifier
+highlight default link wdDefName wdBlockName
+highlight default link wdNameWord wdBlockName
+highlight default link wdNameString wdBlockName
+highlight default link wdNameList wdBlockName
+highlight default link wdNameListString wdBlockName
 highlight default link wdClass Constant
-highlight default link wdEscape SpecialChar
-highlight default link wdBackslash SpecialChar
+highlight default link wdClassWord wdClass
 highlight default link wdString String
-highlight default link wdPairByte Number
+highlight default link wdCommandString wdString
+highlight default link wdTextString wdString
+highlight default link wdDecimalString wdString
+highlight default link wdHexString wdString
+highlight default link wdQuotedDecimal wdNumber
+highlight default link wdQuotedHex wdNumber
+highlight default link wdQuotedDecimalRest wdIgnored
+highlight default link wdQuotedHexRest wdIgnored
+highlight default link wdQuotedNotDecimal wdError
+highlight default link wdQuotedNotHex wdError
+highlight default link wdQuotedBadDecimal wdError
+highlight default link wdQuotedBadHex wdError
+highlight default link wdTranslation wdString
+highlight default link wdWord String
+highlight default link wdCommandWord wdWord
+highlight default link wdTextWord wdWord
+highlight default link wdEscape SpecialChar
+highlight default link wdWordEscape wdEscape
+highlight default link wdQuotedEscape wdEscape
+highlight default link wdTranslationEscape wdEscape
+highlight default link wdBackslash SpecialChar
+highlight default link wdTextBackslash wdBackslash
 highlight default link wdNumber Number
+highlight default link wdArgNumber wdNumber
+highlight default link wdArgHex wdNumber
+highlight default link wdPairByte Number
+highlight default link wdWidthsCode wdPairByte
+highlight default link wdTranslatesCode wdPairByte
+highlight default link wdSeparator Delimiter
+highlight default link wdListComma wdSeparator
+highlight default link wdWidthsColon wdSeparator
+highlight default link wdTranslatesColon wdSeparator
 highlight default link wdComment Comment
+highlight default link wdIgnored Comment
+highlight default link wdRest wdIgnored
+highlight default link wdRestAll wdIgnored
+highlight default link wdHeadRest wdIgnored
+highlight default link wdDecimalArg wdIgnored
+highlight default link wdHexArg wdIgnored
+highlight default link wdPairValue wdIgnored
+highlight default link wdWidthsCodeRest wdIgnored
+highlight default link wdTranslatesCodeRest wdIgnored
+highlight default link wdError Error
+highlight default link wdBadKeyword wdError
+highlight default link wdTopBadKeyword wdError
+highlight default link wdBadArg wdError
+highlight default link wdBadHexArg wdError
+highlight default link wdBadClass wdError
+highlight default link wdWordBadEscape wdError
+highlight default link wdQuotedBadEscape wdError
+highlight default link wdTranslationBadEscape wdError
+highlight default link wdWidthsBadItem wdError
+highlight default link wdTranslatesBadItem wdError
+highlight default link wdPairBadValue wdError
+highlight default link wdPairBadRest wdError
+highlight default link wdPairBang wdError
 
 let b:current_syntax = "wd"
+let &cpo = s:cpo_save
+unlet s:cpo_save

@@ -1,0 +1,469 @@
+// The walk's reading of lines, its view of the first pass, the shared checks and the summary.
+#include "lint/source_walk.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/chars.h"
+#include "base/status.h"
+#include "compile/block_compilers.h"
+#include "compile/statement_loop.h"
+#include "compile/symbol_tables.h"
+#include "lint/warning_list.h"
+#include "source/values.h"
+
+namespace wdc::lint {
+namespace {
+
+constexpr const char* kFile = "PRN.WD";
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+const KeywordTable& TableOf(BlockKind kind) {
+  switch (kind) {
+    case kCommandsBlock:
+      return kCommandsKeywords;
+    case kTypefaceBlock:
+      return kTypefaceKeywords;
+    case kTranslatesBlock:
+      return kTranslatesKeywords;
+    case kWidthsBlock:
+      return kWidthsKeywords;
+    case kModelBlock:
+      return kModelKeywords;
+    default:
+      return kFontKeywords;
+  }
+}
+
+}  // namespace
+
+std::string KindName(BlockKind kind) {
+  if (kind >= kCommandsBlock && kind <= kModelBlock) return kTopLevelKeywords.words[kind];
+  return "FONT";
+}
+
+SourceWalk::SourceWalk(std::string_view bytes, std::vector<Finding>& errors)
+    : errors_(errors), bytes_(bytes) {
+  platform_.files[kFile] = MemoryPlatform::Bytes(bytes.begin(), bytes.end());
+}
+
+std::vector<Finding> SourceWalk::Run() {
+  if (reader_.open(kFile) != 0) return {};
+  while (next()) {
+    switch (split(kTopLevelKeywords)) {
+      case kCommandsBlock:
+        commandsBlock();
+        break;
+      case kTypefaceBlock:
+        typefaceBlock();
+        break;
+      case kTranslatesBlock:
+        translatesBlock();
+        break;
+      case kWidthsBlock:
+        widthsBlock();
+        break;
+      case kModelBlock:
+        modelBlock();
+        break;
+      default:
+        break;  // the compiler reports what is not a block
+    }
+  }
+  checkLastLine();
+  finish();
+  reader_.close();
+  return std::move(warnings_);
+}
+
+bool SourceWalk::next() {
+  int n = reader_.nextLine();
+  line_ = static_cast<uint32_t>(reader_.lineNumber());
+  partsValid_ = false;
+  if (n == status::kEndOfSource) return false;
+  if (n == status::kLineTooLong) {
+    constexpr size_t kKept = SourceReader::kLineLength;
+    std::vector<Note> notes;
+    std::string_view raw = rawLine(line_);
+    auto blank = [&](size_t i) { return isBlank(static_cast<unsigned char>(raw[i])); };
+    if (raw.size() > kKept && !blank(kKept - 1) && !blank(kKept)) {
+      size_t begin = kKept - 1, end = kKept;
+      while (begin > 0 && !blank(begin - 1)) --begin;
+      while (end < raw.size() && !blank(end)) ++end;
+      std::string word(raw.substr(begin, end - begin));
+      notes.push_back(Note{here(static_cast<uint32_t>(begin), static_cast<uint32_t>(end)),
+                           "'" + word + "' is cut to '" + word.substr(0, kKept - begin) + "'"});
+    }
+    warn(warn::kLineTooLong,
+         Location{line_, static_cast<uint32_t>(kKept + 1),
+                  static_cast<uint32_t>(std::max(raw.size(), kKept + 1) + 1)},
+         "the line is longer than 256 characters: the rest of it is not read", std::move(notes));
+  }
+  if (nextError_ < errors_.size()) locateErrors();
+  return true;
+}
+
+std::string_view SourceWalk::rawLine(uint32_t number) {
+  if (lineStarts_.empty()) {
+    lineStarts_.push_back(0);
+    for (size_t i = 0; i < bytes_.size(); ++i) {
+      char c = bytes_[i];
+      if (c != '\r' && c != '\n') continue;
+      char other = c == '\r' ? '\n' : '\r';
+      if (i + 1 < bytes_.size() && bytes_[i + 1] == other) ++i;
+      lineStarts_.push_back(i + 1);
+    }
+  }
+  if (number == 0 || number >= lineStarts_.size()) return {};
+  size_t begin = lineStarts_[number - 1];
+  size_t end = lineStarts_[number];
+  while (end > begin && (bytes_[end - 1] == '\r' || bytes_[end - 1] == '\n')) --end;
+  std::string_view line = bytes_.substr(begin, end - begin);
+  // A Ctrl-Z ends a line early; then this split does not match the reader's, and says nothing.
+  constexpr size_t kKept = SourceReader::kLineLength;
+  if (line.size() < kKept || line.substr(0, kKept) != std::string_view(reader_.line(), kKept)) {
+    return {};
+  }
+  return line;
+}
+
+// The reader delivers a last line only when a line end, or a Ctrl-Z after its text, ends it.
+void SourceWalk::checkLastLine() {
+  size_t end = bytes_.find_last_of("\r\n");
+  std::string_view tail = bytes_.substr(end == std::string_view::npos ? 0 : end + 1);
+  if (tail.empty() || tail.find('\x1A') != std::string_view::npos) return;
+  size_t first = 0;
+  while (first < tail.size() && isBlank(static_cast<unsigned char>(tail[first]))) ++first;
+  if (first == tail.size() || tail[first] == '!' || tail[first] == 0) return;
+  size_t last = tail.size();
+  while (isBlank(static_cast<unsigned char>(tail[last - 1]))) --last;
+  warn(warn::kNoLineEnd,
+       Location{line_, static_cast<uint32_t>(first + 1), static_cast<uint32_t>(last + 1)},
+       "the last line has no line end, so it is not read: '" +
+           std::string(tail.substr(first, std::min<size_t>(last - first, 40))) +
+           (last - first > 40 ? "...'" : "'"));
+}
+
+int SourceWalk::split(const KeywordTable& table) {
+  int index = reader_.splitStatement(table);
+  followFirstPass();
+  return index;
+}
+
+const StatementParts& SourceWalk::parts() {
+  if (!partsValid_) {
+    parts_ = LocateStatement(reader_.line());
+    partsValid_ = true;
+  }
+  return parts_;
+}
+
+Location SourceWalk::here(uint32_t begin, uint32_t end) const {
+  return Location{line_, begin + 1, end + 1};
+}
+
+Location SourceWalk::keywordRange() {
+  const StatementParts& p = parts();
+  if (!p.hasKeyword()) return Location{line_, 0, 0};
+  return here(p.keywordBegin, p.keywordEnd);
+}
+
+Location SourceWalk::argumentRange() {
+  const StatementParts& p = parts();
+  if (p.argumentEnd == p.argumentBegin && !p.quoted) return keywordRange();
+  return here(p.argumentBegin, p.argumentEnd);
+}
+
+void SourceWalk::locateErrors() {
+  while (nextError_ < errors_.size() && errors_[nextError_].where.line < line_) ++nextError_;
+  for (size_t i = nextError_; i < errors_.size() && errors_[i].where.line == line_; ++i) {
+    const std::string& t = errors_[i].text;
+    if (StartsWith(t, "Missing delimiter") || StartsWith(t, "Illegal byte number") ||
+        StartsWith(t, "Illegal translate value") || StartsWith(t, "Width of byte") ||
+        StartsWith(t, "Translate table")) {
+      continue;  // about one pair of the line: the walk of the pairs places them
+    }
+    bool aboutKeyword = StartsWith(t, "Illegal command ") || EndsWith(t, " already specified") ||
+                        EndsWith(t, " not specified") || StartsWith(t, "SCALED ") ||
+                        StartsWith(t, "Width of character ") || StartsWith(t, "Too many FONT") ||
+                        StartsWith(t, "Commands record") || StartsWith(t, "too many records") ||
+                        StartsWith(t, "Compiled driver");
+    Location where = aboutKeyword ? keywordRange() : argumentRange();
+    if (where.column != 0 && where.endColumn > where.column) errors_[i].where = where;
+  }
+}
+
+// A line of the first pass: it opens, closes and names the blocks that the lists hold.
+void SourceWalk::followFirstPass() {
+  const char* keyword = reader_.keyword();
+  if (firstOpen_ == kNoBlock) {
+    int index = kTopLevelKeywords.find(keyword);
+    if (index < kCommandsBlock || index > kModelBlock) return;
+    firstOpen_ = static_cast<BlockKind>(index);
+    firstOpenWhere_ = keywordRange();
+    if (firstOpen_ == kCommandsBlock || firstOpen_ == kModelBlock) return;
+    std::string name = reader_.argument();
+    if (name.empty()) {
+      warn(warn::kEmptyName, keywordRange(), KindName(firstOpen_) + " block with an empty name");
+    }
+    if (name.size() > SymbolTable::kNameLength || symbolIndex_.count(name) != 0) return;
+    symbolIndex_.emplace(name, symbols_.size());
+    symbols_.push_back(Symbol{name, firstOpen_, argumentRange()});
+    return;
+  }
+  if (std::strcmp(keyword, TableOf(firstOpen_).words[kCloseIndex]) == 0) {
+    firstOpen_ = kNoBlock;
+  } else if (firstOpen_ == kModelBlock && std::strcmp(keyword, "NAME") == 0) {
+    models_.push_back(ModelName{reader_.argument(), argumentRange()});
+  }
+}
+
+int SourceWalk::nextStatement(const KeywordTable& table, KeywordSet& given, int repeatable) {
+  while (next()) {
+    int index = split(table);
+    if (index == kCloseIndex) {
+      checkStatement(Argument::kNone);
+      return kBlockEnd;
+    }
+    if (index == status::kNotFound) {
+      checkInside();
+      continue;
+    }
+    if (index == 0) continue;
+    if (given.has(index) && index != repeatable) continue;
+    given.add(index);
+    return index;
+  }
+  return kBlockEnd;
+}
+
+// A line that opens a block, or closes one that encloses the open block, means that the
+// open block lacks its closing line: the compiler reads the line as part of it.
+void SourceWalk::checkInside() {
+  if (open_.empty() || open_.back().warned) return;
+  const char* keyword = reader_.keyword();
+  int top = kTopLevelKeywords.find(keyword);
+  bool opens = top >= kCommandsBlock && top <= kModelBlock;
+  bool closesOuter = false;
+  for (size_t i = 0; i + 1 < open_.size(); ++i) {
+    closesOuter |= std::strcmp(keyword, TableOf(open_[i].kind).words[kCloseIndex]) == 0;
+  }
+  if (!opens && !closesOuter) return;
+  OpenBlock& b = open_.back();
+  b.warned = true;
+  std::string kind = KindName(b.kind);
+  warn(warn::kUnclosedBlock, keywordRange(),
+       std::string(keyword) + " inside the " + kind + " block of line " +
+           std::to_string(b.where.line) + ", which has no " + TableOf(b.kind).words[kCloseIndex] +
+           " before it",
+       {Note{b.where, "the " + kind + " block opens here"}});
+}
+
+void SourceWalk::checkStatement(Argument kind) {
+  const StatementParts& p = parts();
+  const char* line = reader_.line();
+  const std::string keyword = reader_.keyword();
+  const std::string argument = reader_.argument();
+  bool hasArgument = p.quoted || p.argumentEnd > p.argumentBegin;
+  if (kind == Argument::kNone) {
+    if (hasArgument) {
+      uint32_t begin = p.quoted ? p.argumentBegin - 1 : p.argumentBegin;
+      uint32_t end = p.quoted && p.closed ? p.argumentEnd + 1 : p.argumentEnd;
+      warn(warn::kIgnoredArgument, here(begin, end),
+           keyword + " takes no argument: '" + std::string(line + begin, end - begin) +
+               "' is ignored");
+    }
+    return;
+  }
+  if (p.quoted && !p.closed) {
+    std::vector<Note> notes;
+    const char* bang = static_cast<const char*>(
+        std::memchr(line + p.argumentBegin, '!', p.lineEnd - p.argumentBegin));
+    if (bang != nullptr) {
+      uint32_t at = static_cast<uint32_t>(bang - line);
+      notes.push_back(Note{here(at, at + 1), "this '!' does not start a comment"});
+    }
+    warn(warn::kUnclosedQuote, here(p.argumentBegin - 1, p.argumentBegin),
+         "the double quote is never closed: the argument runs to the end of the line",
+         std::move(notes));
+  }
+  if (p.quoted) {
+    for (uint32_t i = p.argumentBegin; i < p.argumentEnd; ++i) {
+      if (line[i] != '\\') continue;
+      char after = line[i + 1];
+      if (after != '"' && after != '\\') {
+        warn(warn::kBackslash, here(i, i + 2),
+             "a backslash keeps only the character after it: \"" +
+                 std::string(line + p.argumentBegin, p.argumentEnd - p.argumentBegin) +
+                 "\" is read as \"" + argument + "\"; write a byte as <n>");
+        break;
+      }
+      ++i;
+    }
+  }
+  if (p.hasRest() && line[p.restBegin] != '!') {
+    uint32_t end = p.lineEnd;
+    while (end > p.restBegin && isBlank(static_cast<unsigned char>(line[end - 1]))) --end;
+    warn(warn::kIgnoredText, here(p.restBegin, end),
+         "text after the argument is ignored: '" +
+             std::string(line + p.restBegin, end - p.restBegin) + "'");
+  }
+  if ((kind == Argument::kText || kind == Argument::kCommand) && !p.quoted) {
+    bool folds = false;
+    for (uint32_t i = p.argumentBegin; i < p.argumentEnd; ++i) {
+      unsigned char c = static_cast<unsigned char>(line[i]);
+      folds |= foldByte(c) != c;
+    }
+    if (folds) {
+      Location where = argumentRange();
+      warn(warn::kUnquotedFolded, where,
+           "the argument of " + keyword + " is not quoted, so it is folded to upper case",
+           {Note{where, "read as '" + argument + "'"}});
+    }
+  }
+  if (kind == Argument::kNumber || kind == Argument::kHex) {
+    checkNumber(argument.c_str(), kind == Argument::kHex ? 16 : 10, false, p.argumentBegin,
+                keyword.c_str());
+  }
+  if (kind == Argument::kCommand) {
+    checkEscapes(argument.c_str(), [&](size_t i) { return ArgumentOffset(line, p, i); });
+  }
+}
+
+void SourceWalk::checkEscapes(const char* text, const std::function<uint32_t(size_t)>& offset) {
+  for (const char* p = std::strchr(text, '<'); p != nullptr; p = std::strchr(p + 1, '<')) {
+    const char* close = std::strchr(p + 1, '>');
+    if (close == nullptr) return;  // the compiler reports the missing '>'
+    std::string inside(p + 1, close);
+    int value = parseByteValue(inside.c_str());
+    size_t digits = !inside.empty() && inside[0] == '+' ? 1 : 0;
+    bool plain = digits < inside.size() &&
+                 inside.find_first_not_of("0123456789", digits) == std::string::npos;
+    if (!plain || value < 0) {
+      uint32_t begin = offset(static_cast<size_t>(p - text));
+      uint32_t end = offset(static_cast<size_t>(close - text)) + 1;
+      warn(warn::kEscape, here(begin, end),
+           "the escape <" + inside + "> is read as <" + std::to_string(value & 0xFF) +
+               ">: an escape holds a decimal number from 0 to 255");
+    }
+    p = close;
+  }
+}
+
+bool SourceWalk::checkNumber(const char* text, int base, bool sign, uint32_t offset,
+                             const char* what) {
+  if (sign) {
+    int16_t value = 0;
+    if (parseSigned(text, &value) != status::kOk) return false;
+  } else {
+    uint16_t value = 0;
+    if (parseUnsigned(text, base, &value) != status::kOk) return false;
+  }
+  const char* p = text;
+  if (sign && (*p == '+' || *p == '-')) ++p;
+  auto digit = [base](unsigned char c) {
+    unsigned char f = foldByte(c);
+    return (c >= '0' && c <= '9') || (base == 16 && f >= 'A' && f <= 'F');
+  };
+  while (digit(static_cast<unsigned char>(*p))) ++p;
+  const char* end = p + std::strlen(p);
+  while (end > p && isBlank(static_cast<unsigned char>(end[-1]))) --end;
+  if (end == p) return false;
+  std::vector<Note> notes;
+  if (std::memchr(p, ':', static_cast<size_t>(end - p)) != nullptr) {
+    notes.push_back(Note{
+        here(offset + static_cast<uint32_t>(p - text), offset + static_cast<uint32_t>(end - text)),
+        "pairs are separated by blanks: this pair is not read"});
+  }
+  warn(warn::kTrailingCharacters,
+       here(offset + static_cast<uint32_t>(p - text), offset + static_cast<uint32_t>(end - text)),
+       std::string(what) + " '" + std::string(text, end) + "' is read as " + std::string(text, p) +
+           ": the characters after the number are ignored",
+       std::move(notes));
+  return true;
+}
+
+void SourceWalk::reference(const char* name, BlockKind kind, const char* keyword, Location where) {
+  references_.push_back(Reference{name, kind, keyword, where});
+}
+
+void SourceWalk::warn(const char* name, Location where, std::string text, std::vector<Note> notes) {
+  warnings_.push_back(Finding{Severity::kWarning, where, std::move(text), name, std::move(notes)});
+}
+
+Finding* SourceWalk::errorAt(int64_t line, std::string_view text, size_t nth) {
+  auto it = std::lower_bound(errors_.begin(), errors_.end(), line,
+                             [](const Finding& f, int64_t l) { return f.where.line < l; });
+  for (; it != errors_.end() && it->where.line == line; ++it) {
+    if (it->text == text && nth-- == 0) return &*it;
+  }
+  return nullptr;
+}
+
+void SourceWalk::finish() {
+  // The first pass reports the block that the end of the source left open.
+  if (firstOpen_ != kNoBlock) {
+    std::string missing = std::string("Missing ") + TableOf(firstOpen_).words[kCloseIndex];
+    for (Finding& e : errors_) {
+      if (e.text == missing) {
+        e.notes.push_back(
+            Note{firstOpenWhere_, "the " + KindName(firstOpen_) + " block opens here"});
+      }
+    }
+  }
+
+  std::unordered_map<std::string, size_t> unknownOnLine;
+  std::unordered_map<std::string, bool> faulted;  // one warning for a name on a line
+  for (const Reference& ref : references_) {
+    auto found = symbolIndex_.find(ref.name);
+    if (found == symbolIndex_.end()) {
+      std::string text = std::string("Illegal ") + ref.keyword;
+      size_t& nth = unknownOnLine[std::to_string(ref.where.line) + text];
+      Finding* e = errorAt(ref.where.line, text, nth++);
+      if (e != nullptr) e->notes.push_back(Note{ref.where, "'" + ref.name + "' names no block"});
+      continue;
+    }
+    Symbol& s = symbols_[found->second];
+    s.used = true;
+    if (s.kind != ref.kind && !faulted[std::to_string(ref.where.line) + ":" + ref.name]) {
+      faulted[std::to_string(ref.where.line) + ":" + ref.name] = true;
+      warn(warn::kWrongBlockKind, ref.where,
+           "'" + ref.name + "' is a " + KindName(s.kind) + " block, but " + ref.keyword +
+               " needs a " + KindName(ref.kind) + " block",
+           {Note{s.where, "'" + ref.name + "' is defined here"}});
+    }
+  }
+
+  for (const Symbol& s : symbols_) {
+    if (s.used) continue;
+    // A block can only be used by a block of the kind above it: a fragment of a driver
+    // without any such block is not faulted.
+    BlockKind user = s.kind == kTypefaceBlock ? kModelBlock : kTypefaceBlock;
+    if (blocks_[user] == 0) continue;
+    warn(warn::kUnusedBlock, s.where,
+         "nothing uses the " + KindName(s.kind) + " block '" + s.name + "'");
+  }
+
+  if (!sawCommands_ && firstFontCommand_.line != 0) {
+    warn(warn::kNoCommandsBlock, firstFontCommand_,
+         "a font command, but no COMMANDS block: the driver names commands it does not hold");
+  }
+
+  std::unordered_map<std::string, size_t> firstModel;
+  for (size_t i = 0; i < models_.size(); ++i) {
+    const ModelName& m = models_[i];
+    if (m.name.size() > ModelList::kNameLength) continue;
+    auto [at, fresh] = firstModel.emplace(m.name, i);
+    if (fresh) continue;
+    warn(warn::kDuplicateModel, m.where, "the model name '" + m.name + "' is given twice",
+         {Note{models_[at->second].where, "first given here"}});
+  }
+}
+
+}  // namespace wdc::lint

@@ -1,0 +1,102 @@
+// Runs every example of the warning catalogue through the linter and holds the catalogue to
+// the linter's list of warnings.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "catalogue.h"
+#include "lint/lint.h"
+#include "lint/lint_command.h"
+
+namespace wdc::docs {
+namespace {
+
+const std::string kSourceDir = WDC_SOURCE_DIR;
+constexpr const char* kSection = "## 7. Warning catalogue";
+constexpr const char* kPrompt = "$ wdr lint";
+
+const Catalogue& TheCatalogue() {
+  static const Catalogue cat =
+      ParseCatalogue(ReadFile(kSourceDir + "/docs/language.md"), kSection, kPrompt);
+  return cat;
+}
+
+TEST(WarningCatalogue, IsWellFormed) {
+  for (const std::string& problem : TheCatalogue().problems) ADD_FAILURE() << problem;
+  EXPECT_FALSE(TheCatalogue().examples.empty());
+}
+
+// One entry for each warning the linter knows, in its order, and none for a name it does
+// not know.
+TEST(WarningCatalogue, HasAnEntryForEveryWarning) {
+  std::vector<std::string> names;
+  for (const lint::WarningInfo& w : lint::Warnings()) names.push_back(w.name);
+  EXPECT_EQ(TheCatalogue().headings, names);
+}
+
+// Each entry shows its warning firing, and the fixed source drawing nothing at all.
+TEST(WarningCatalogue, EachEntryFiresAndShowsItsFixSilent) {
+  for (const std::string& heading : TheCatalogue().headings) {
+    bool fires = false, silent = false;
+    for (const Example& e : TheCatalogue().examples) {
+      if (e.heading != heading) continue;
+      for (const std::string& line : e.expected) {
+        fires |= line.find("[-W" + heading + "]") != std::string::npos;
+      }
+      silent |= e.hasSource && e.expected.empty();
+    }
+    EXPECT_TRUE(fires) << heading << ": no example shows the warning";
+    EXPECT_TRUE(silent) << heading << ": no example shows a fixed source";
+  }
+}
+
+}  // namespace
+
+void PrintTo(const Example& e, std::ostream* os);
+
+namespace {
+
+class WarningExample : public ::testing::TestWithParam<Example> {};
+
+TEST_P(WarningExample, PrintsWhatTheDocumentShows) {
+  const Example& e = GetParam();
+  SCOPED_TRACE("docs/language.md:" + std::to_string(e.line) + " (" + e.heading + ")");
+  ASSERT_TRUE(e.hasSource);
+  std::string source = e.source;
+  if (e.settings.count("nolineend") != 0 && source.size() >= 2) source.resize(source.size() - 2);
+
+  // The words after "wdr lint": -W options, then the file.
+  lint::LintCommandArgs args;
+  std::istringstream words(e.commandTail);
+  for (std::string w; words >> w;) {
+    std::string why;
+    if (w.rfind("-W", 0) == 0) {
+      ASSERT_TRUE(lint::ApplyWarningOption(w.substr(2), &args, &why)) << why;
+    } else {
+      EXPECT_EQ(w, "TEST.WD");
+    }
+  }
+  std::string printed;
+  for (const lint::Finding& f : lint::LintSource("TEST.WD", source, args.options)) {
+    printed += lint::FormatFinding("TEST.WD", f, args.warningsAreErrors);
+  }
+  std::string expected;
+  for (const std::string& line : e.expected) expected += line + "\n";
+  EXPECT_EQ(printed, expected);
+}
+
+std::string ExampleName(const ::testing::TestParamInfo<Example>& param) {
+  std::string name;
+  for (char c : param.param.heading) {
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  }
+  return name + "_line" + std::to_string(param.param.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Docs, WarningExample, ::testing::ValuesIn(TheCatalogue().examples),
+                         ExampleName);
+
+}  // namespace
+}  // namespace wdc::docs

@@ -1,0 +1,58 @@
+;;; emacs_test.el --- Tries editors/emacs/wd-mode.el with eglot  -*- lexical-binding: t -*-
+;; Emacs opens errors.wd with wd-mode, eglot-ensure from the mode hook starts `wdr lsp' (the
+;; stand-in server on the PATH), and Flymake must show the server's diagnostic at its place.
+;;   emacs --batch -l emacs_test.el ROOT FIXTURE
+(package-initialize)
+(require 'eglot)
+(require 'flymake)
+(let* ((root (nth 0 command-line-args-left))
+       (fixture (nth 1 command-line-args-left))
+       (failures '())
+       (check (lambda (ok text) (unless ok (push text failures)))))
+  (setq command-line-args-left nil)
+  (add-to-list 'load-path (expand-file-name "editors/emacs" root))
+  (require 'wd-mode)
+  (add-hook 'wd-mode-hook #'eglot-ensure)
+  (setq eglot-sync-connect t
+        eglot-autoshutdown t)
+  (condition-case err
+      (with-current-buffer (find-file-noselect fixture)
+        (funcall check (eq major-mode 'wd-mode) (format "major mode %s" major-mode))
+        ;; eglot-ensure connects after the command that opened the file.
+        (run-hooks 'post-command-hook)
+        (funcall check (eglot-current-server) "no server for the buffer")
+        (let ((deadline (+ (float-time) 10)))
+          (while (and (null (flymake-diagnostics)) (< (float-time) deadline))
+            (when (bound-and-true-p flymake-mode) (flymake-start))
+            (accept-process-output nil 0.05)))
+        (let ((diagnostics (flymake-diagnostics)))
+          (funcall check (= (length diagnostics) 1) (format "%d diagnostics, not 1" (length diagnostics)))
+          (when diagnostics
+            (let* ((d (car diagnostics))
+                   (beg (flymake-diagnostic-beg d)))
+              (funcall check (equal (list (line-number-at-pos beg)
+                                          (save-excursion (goto-char beg) (current-column))
+                                          (- (flymake-diagnostic-end d) beg))
+                                    '(4 4 4))
+                       (format "diagnostic at line %d column %d" (line-number-at-pos beg)
+                               (save-excursion (goto-char beg) (current-column))))
+              (funcall check (string-match-p "Illegal command NOPE" (flymake-diagnostic-text d))
+                       (format "text %S" (flymake-diagnostic-text d)))
+              (funcall check (eq (flymake-diagnostic-type d) 'eglot-error)
+                       (format "type %s" (flymake-diagnostic-type d))))))
+        ;; Comments follow the line's rule: a double quote before the "!" keeps the line whole.
+        (font-lock-ensure)
+        (goto-char (point-min))
+        (funcall check (eq (get-text-property (point) 'face) 'font-lock-comment-face)
+                 "the first line is no comment")
+        (forward-line 2)
+        (search-forward "!")
+        (funcall check (not (eq (get-text-property (1- (point)) 'face) 'font-lock-comment-face))
+                 "the \"!\" after a double quote is shown as a comment")
+        (when (eglot-current-server) (eglot-shutdown (eglot-current-server))))
+    (error (funcall check nil (format "error: %S" err))))
+  (if failures
+      (progn (dolist (f (reverse failures)) (princ (format "emacs set-up (eglot): %s\n" f)))
+             (kill-emacs 1))
+    (princ "emacs set-up (eglot): diagnostics shown\n")
+    (kill-emacs 0)))

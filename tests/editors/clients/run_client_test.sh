@@ -1,0 +1,62 @@
+#!/bin/sh
+# Tries one editor set-up of editors/ against the stand-in server: the editor opens a source
+# with an error in a fresh project, must start "wdr lsp" from the PATH and show the
+# diagnostic, and the server's log must show the project's top folder and the language.
+#   run_client_test.sh neovim|vim-ale|emacs ROOT NODE PROGRAM [ALE_FOLDER]
+set -u
+kind=$1
+root=$2
+node=$3
+program=$4
+here=$(cd "$(dirname "$0")" && pwd)
+if ! command -v "$program" >/dev/null 2>&1; then
+  echo "$program is not installed; run .ci/setup"
+  exit 1
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The sources lie a folder below the top of their project, which .git marks.
+mkdir -p "$work/project/.git" "$work/project/drivers" "$work/home" "$work/bin"
+cp "$here/errors.wd" "$work/project/drivers/errors.wd"
+: >"$work/project/drivers/second.wd"
+# "wdr lsp" starts the stand-in server; wdr does nothing else here.
+cat >"$work/bin/wdr" <<SCRIPT
+#!/bin/sh
+[ "\$1" = lsp ] || { echo "only wdr lsp stands in here" >&2; exit 2; }
+exec "$node" "$here/stand_in_server.js"
+SCRIPT
+chmod +x "$work/bin/wdr"
+PATH="$work/bin:$PATH"
+HOME="$work/home"
+WD_LSP_LOG="$work/server.log"
+WD_FIXTURE="$work/project/drivers/errors.wd"
+WD_RESULT="$work/result"
+XDG_CONFIG_HOME="$work/home/.config"
+XDG_DATA_HOME="$work/home/.local/share"
+XDG_STATE_HOME="$work/home/.local/state"
+export PATH HOME WD_LSP_LOG WD_FIXTURE WD_RESULT XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
+
+case $kind in
+  neovim)
+    "$program" --headless -u NONE -i NONE -n --cmd "set rtp^=$root/editors/vim,$root/editors/nvim" \
+      -c "luafile $here/nvim_test.lua" </dev/null
+    status=$? ;;
+  vim-ale)
+    if [ ! -f "${5:-/usr/share/vim-ale}/autoload/ale.vim" ]; then
+      echo "ALE is not installed (no ${5:-/usr/share/vim-ale}/autoload/ale.vim); run .ci/setup"
+      exit 1
+    fi
+    "$program" -Nu NONE -i NONE -es --cmd "set rtp^=${5:-/usr/share/vim-ale},$root/editors/vim" \
+      -S "$here/vim_ale_test.vim" </dev/null
+    status=$?
+    cat "$WD_RESULT" 2>/dev/null || { echo "vim wrote no result"; status=1; } ;;
+  emacs)
+    "$program" --batch -l "$here/emacs_test.el" "$root" "$WD_FIXTURE" </dev/null 2>"$work/emacs.err"
+    status=$?
+    [ $status -eq 0 ] || cat "$work/emacs.err" ;;
+  *)
+    echo "unknown set-up $kind"
+    exit 2 ;;
+esac
+"$node" "$here/check_server_log.js" "$WD_LSP_LOG" "$work/project" "$WD_FIXTURE" || status=1
+exit $status

@@ -1,0 +1,49 @@
+" Vim with ALE and editors/vim on its runtime path opens errors.wd; the linter of
+" ale_linters/wd/wdr.vim must start `wdr lsp` (the stand-in server on the PATH) and show the
+" server's diagnostic in the location list. Quits with an error status when it does not.
+"   vim -Nu NONE -i NONE -es --cmd 'set rtp^=ALE,ROOT/editors/vim' -S vim_ale_test.vim
+let s:failures = []
+function! s:Check(ok, text) abort
+  if !a:ok
+    call add(s:failures, a:text)
+  endif
+endfunction
+
+function! s:Run() abort
+  filetype on
+  let g:ale_lint_on_enter = 1
+  let g:ale_set_loclist = 1
+  let g:ale_set_signs = 0
+  let g:ale_echo_cursor = 0
+  runtime plugin/ale.vim
+  execute 'edit' fnameescape($WD_FIXTURE)
+  call s:Check(&filetype ==# 'wd', 'filetype is "' . &filetype . '"')
+  ALELint
+  let l:waited = 0
+  while empty(getloclist(0)) && l:waited < 10000
+    sleep 20m
+    let l:waited += 20
+  endwhile
+  let l:list = getloclist(0)
+  call s:Check(len(l:list) == 1, len(l:list) . ' diagnostics, not 1')
+  if !empty(l:list)
+    let l:d = l:list[0]
+    call s:Check(l:d.lnum == 4 && l:d.col == 5, printf('diagnostic at %d:%d, not 4:5', l:d.lnum, l:d.col))
+    call s:Check(l:d.text =~# 'Illegal command NOPE', 'text "' . l:d.text . '"')
+    call s:Check(l:d.type ==# 'E', 'type "' . l:d.type . '"')
+  endif
+  ALEStopAllLSPs
+  sleep 200m
+endfunction
+
+try
+  call s:Run()
+catch
+  call s:Check(0, v:exception . ' at ' . v:throwpoint)
+endtry
+if empty(s:failures)
+  call writefile(['vim set-up (ALE): diagnostics shown'], $WD_RESULT)
+  qall!
+endif
+call writefile(map(s:failures, '"vim set-up (ALE): " . v:val'), $WD_RESULT)
+cquit

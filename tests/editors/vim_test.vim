@@ -1,0 +1,121 @@
+" Opens every grammar fixture in Vim or Neovim with editors/vim on the runtime path and checks
+" the syntax group at every position that the fixture's .expect file marks.
+"
+"   vim -Nu NONE -i NONE -es --cmd "let g:wd_root = 'ROOT' | let g:wd_out = 'FILE'" -S vim_test.vim
+"   nvim --headless -u NONE -i NONE -n --cmd "..." -S vim_test.vim
+" The results go to g:wd_out; the exit status is 0 when every mark holds.
+set nocompatible
+set encoding=utf-8
+let s:here = expand('<sfile>:p:h')
+let s:out = []
+let s:failed = 0
+let s:checked = 0
+
+function! s:Fail(text) abort
+  let s:failed += 1
+  call add(s:out, a:text)
+endfunction
+
+let s:kinds = json_decode(join(readfile(s:here . '/kinds.json'), "\n"))
+let s:kindOfGroup = {}
+for [s:kind, s:names] in items(s:kinds)
+  if s:names.vim !=# ''
+    let s:kindOfGroup[s:names.vim] = s:kind
+  endif
+endfor
+
+" The kind of a syntax group: the first group of the kinds table on its chain of links.
+function! s:KindOf(group) abort
+  let l:group = a:group
+  let l:seen = 0
+  while l:group !=# '' && l:seen < 20
+    if has_key(s:kindOfGroup, l:group)
+      return s:kindOfGroup[l:group]
+    endif
+    let l:listing = execute('highlight ' . l:group)
+    let l:group = matchstr(l:listing, 'links to \zs\S\+')
+    let l:seen += 1
+  endwhile
+  return a:group ==# '' ? 'plain' : 'unknown group ' . a:group
+endfunction
+
+" The same format that expectations.js reads.
+function! s:ReadExpect(file) abort
+  let l:source = ''
+  let l:marks = []
+  for l:raw in readfile(a:file)
+    let l:line = trim(substitute(l:raw, '#.*', '', ''))
+    if l:line ==# ''
+      continue
+    endif
+    let l:m = matchlist(l:line, '^@source\s\+\(\S\+\)$')
+    if !empty(l:m)
+      let l:source = g:wd_root . '/' . l:m[1]
+      continue
+    endif
+    let l:m = matchlist(l:line, '^\(\d\+\):\(\d\+\)\%(-\(\d\+\)\)\=\s\+\([a-z]\+\)$')
+    if empty(l:m)
+      call s:Fail(a:file . ': not a mark: ' . l:raw)
+      continue
+    endif
+    let l:to = l:m[3] ==# '' ? str2nr(l:m[2]) : str2nr(l:m[3])
+    call add(l:marks, {'line': str2nr(l:m[1]), 'from': str2nr(l:m[2]), 'to': l:to, 'kind': l:m[4]})
+  endfor
+  if l:source ==# ''
+    let l:source = fnamemodify(a:file, ':r') . '.wd'
+  endif
+  return {'source': l:source, 'marks': l:marks}
+endfunction
+
+function! s:Run() abort
+  let &runtimepath = g:wd_root . '/editors/vim,' . &runtimepath
+  let l:iskeyword = &iskeyword
+  filetype on
+  syntax on
+  for l:file in sort(glob(s:here . '/fixtures/*.expect', 0, 1))
+    let l:fixture = s:ReadExpect(l:file)
+    let l:name = fnamemodify(l:fixture.source, ':t')
+    execute 'silent edit! ++enc=latin1' fnameescape(l:fixture.source)
+    if &filetype !=# 'wd'
+      call s:Fail(l:name . ': filetype is "' . &filetype . '", not wd')
+      continue
+    endif
+    if &l:iskeyword !=# l:iskeyword
+      call s:Fail(l:name . ": 'iskeyword' changed to " . &l:iskeyword)
+    endif
+    for l:mark in l:fixture.marks
+      if !has_key(s:kinds, l:mark.kind)
+        call s:Fail(l:name . ': unknown kind ' . l:mark.kind)
+        continue
+      endif
+      for l:col in range(l:mark.from, l:mark.to)
+        let s:checked += 1
+        let l:group = synIDattr(synID(l:mark.line, l:col, 1), 'name')
+        let l:actual = s:KindOf(l:group)
+        if l:actual !=# l:mark.kind
+          call s:Fail(printf('%s:%d:%d: expected %s, got %s (%s)   | %s', l:name, l:mark.line,
+                \ l:col, l:mark.kind, l:actual, l:group, trim(getline(l:mark.line))))
+        endif
+      endfor
+    endfor
+  endfor
+  " Both spellings of the extension are driver sources.
+  for l:extension in ['wd', 'WD']
+    execute 'silent edit! ' . fnameescape(tempname() . '.' . l:extension)
+    if &filetype !=# 'wd'
+      call s:Fail('a file ending in .' . l:extension . ' gets the filetype "' . &filetype . '"')
+    endif
+  endfor
+endfunction
+
+try
+  call s:Run()
+catch
+  call s:Fail('error: ' . v:exception . ' at ' . v:throwpoint)
+endtry
+call add(s:out, printf('%d passed, %d failed', s:checked - s:failed, s:failed))
+call writefile(s:out, g:wd_out)
+if s:failed > 0 || s:checked == 0
+  cquit
+endif
+qall!

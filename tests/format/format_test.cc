@@ -1,0 +1,119 @@
+// The layout never changes what a source compiles to, keeps every line in its place, and
+// formatting its own output changes nothing.
+#include "format/format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lint/test_sources.h"
+
+namespace wdc::format {
+namespace {
+
+using test::NamedSource;
+
+// The line ends of a text, in order: the layout keeps them byte for byte.
+std::string LineEnds(const std::string& text) {
+  std::string ends;
+  for (char c : text) {
+    if (c == '\r' || c == '\n') ends += c;
+  }
+  return ends;
+}
+
+void ExpectMeaningKept(const std::vector<NamedSource>& sources) {
+  for (const NamedSource& s : sources) {
+    std::string formatted = FormatSource(s.bytes);
+    EXPECT_EQ(FormatSource(formatted), formatted) << s.name << ": a second run changes it";
+    EXPECT_EQ(LineEnds(formatted), LineEnds(s.bytes)) << s.name;
+    test::CompilerRun before = test::RunWdc(s.bytes);
+    test::CompilerRun after = test::RunWdc(formatted);
+    EXPECT_EQ(after.console, before.console) << s.name << "\n" << formatted;
+    EXPECT_EQ(after.driver, before.driver) << s.name << "\n" << formatted;
+  }
+}
+
+TEST(FormatKeepsMeaning, Examples) {
+  std::vector<NamedSource> sources = test::ExampleSources();
+  ASSERT_GE(sources.size(), 3u);
+  ExpectMeaningKept(sources);
+}
+
+TEST(FormatKeepsMeaning, EndToEndSources) {
+  std::vector<NamedSource> sources = test::EndToEndSources(false);
+  ASSERT_GT(sources.size(), 50u);
+  ExpectMeaningKept(sources);
+}
+
+TEST(FormatKeepsMeaning, GeneratedSources) { ExpectMeaningKept(test::GeneratedSources(1, 1000)); }
+
+TEST(FormatKeepsMeaning, MutatedSources) { ExpectMeaningKept(test::MutatedSources(3000)); }
+
+TEST(Format, CanonicalLayout) {
+  const std::string source =
+      "! A driver\r\n"
+      "\r\n"
+      "commands   ! the printer's commands\r\n"
+      "RESET \"<27>E\"\r\n"
+      "\t  UNDERLINE_ON    \"<27>&d0D\"\r\n"
+      "END_COMMANDS\r\n"
+      "TYPEFACE   A\r\n"
+      "NAME \"Pica 10\"\r\n"
+      "FONT\r\n"
+      "HEIGHT 240\r\n"
+      "COMMAND  \"<27>(s10H\"   ! ten to the inch\r\n"
+      "FONT\r\n"
+      "HEIGHT_DELTA 20\r\n"
+      "END_FONT\r\n"
+      "END_TYPEFACE\r\n"
+      "WIDTHS W\r\n"
+      "32:28     33:28\t34:30\r\n"
+      "END_WIDTHS\r\n";
+  const std::string expected =
+      "! A driver\r\n"
+      "\r\n"
+      "commands                                    ! the printer's commands\r\n"
+      "    RESET           \"<27>E\"\r\n"
+      "    UNDERLINE_ON    \"<27>&d0D\"\r\n"
+      "END_COMMANDS\r\n"
+      "TYPEFACE A\r\n"
+      "    NAME    \"Pica 10\"\r\n"
+      "    FONT\r\n"
+      "        HEIGHT      240\r\n"
+      "        COMMAND     \"<27>(s10H\"             ! ten to the inch\r\n"
+      "    FONT\r\n"
+      "        HEIGHT_DELTA    20\r\n"
+      "    END_FONT\r\n"
+      "END_TYPEFACE\r\n"
+      "WIDTHS W\r\n"
+      "    32:28 33:28 34:30\r\n"
+      "END_WIDTHS\r\n";
+  EXPECT_EQ(FormatSource(source), expected);
+}
+
+// Lines whose blanks carry meaning, or that would grow past what the reader keeps, stay as
+// they are but for their indentation.
+TEST(Format, KeepsWhatItCannotMove) {
+  struct Case {
+    const char* label;
+    std::string line;      // inside a COMMANDS block
+    std::string expected;  // as formatted
+  };
+  std::string longPairs(254, '7');
+  const Case cases[] = {
+      {"open quote", "RESET  \"<27>E   x", "    RESET  \"<27>E   x"},
+      {"backslash", "RESET   \"a\\\"  b\"", "    RESET   \"a\\\"  b\""},
+      {"too long once indented", longPairs, longPairs},
+      {"last line without line end", "", ""},
+  };
+  for (const Case& c : cases) {
+    std::string source = "COMMANDS\n" + c.line + "\nEND_COMMANDS\n";
+    EXPECT_EQ(FormatSource(source), "COMMANDS\n" + c.expected + "\nEND_COMMANDS\n") << c.label;
+  }
+  EXPECT_EQ(FormatSource("COMMANDS\n  RESET   \"x\""), "COMMANDS\n  RESET   \"x\"");
+}
+
+}  // namespace
+}  // namespace wdc::format

@@ -1,0 +1,104 @@
+// Whole listings of small sources: the columns of the compiler's errors, the notes that go
+// with errors and warnings, and the order in which they come.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "lint/lint.h"
+#include "lint/lint_command.h"
+
+namespace wdc::lint {
+namespace {
+
+std::string Listing(const std::string& source, bool warningsAreErrors = false) {
+  std::string text;
+  for (const Finding& f : LintSource("T.WD", source)) {
+    text += FormatFinding("T.WD", f, warningsAreErrors);
+  }
+  return text;
+}
+
+TEST(Listing, ErrorsCarryTheColumnOfWhatTheyAreAbout) {
+  struct Case {
+    const char* label;
+    std::string source;
+    std::string listing;
+  };
+  const Case cases[] = {
+      {"unknown keyword at the top level", "  XYZ abc\n", "T.WD:1:3: error: Illegal command XYZ\n"},
+      {"a bad value names the argument", "COMMANDS\n    FLAGS   zz\nEND_COMMANDS\n",
+       "T.WD:2:13: error: Illegal FLAGS,ZZ\n"},
+      {"an escape without its end", "COMMANDS\n    RESET \"<27\"\nEND_COMMANDS\n",
+       "T.WD:2:12: error: Missing > terminator\n"},
+      {"a pair without a colon runs to the end of the line", "WIDTHS W\n    65:10 66\nEND_WIDTHS\n",
+       "T.WD:2:11: error: Missing delimiter\nT.WD:3:1: error: Illegal command END_WIDTHS\n"},
+      {"a block open at the end of the source has no column, and a note on its opening",
+       "\nTRANSLATES T\n    65:66\n",
+       "T.WD:4: error: Missing END_TRANSLATES\nT.WD:2:1: note: the TRANSLATES block opens here\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Listing(c.source), c.listing) << c.label;
+}
+
+// The first pass reports before the second: the errors keep that order, and each warning
+// follows the errors of its line.
+TEST(Listing, KeepsTheCompilersOrder) {
+  const std::string source =
+      "COMMANDS\n"
+      "    FLAGS   zz\n"
+      "    XYZ\n"
+      "    RESET   \"<27>E\" x\n"
+      "END_COMMANDS\n"
+      "WIDTHS W\n"
+      "    65:10\n";
+  EXPECT_EQ(Listing(source),
+            "T.WD:2:13: error: Illegal FLAGS,ZZ\n"
+            "T.WD:8: error: Missing END_WIDTHS\n"
+            "T.WD:6:1: note: the WIDTHS block opens here\n"
+            "T.WD:3:5: error: Illegal command XYZ\n"
+            "T.WD:4:21: warning: text after the argument is ignored: 'x' [-Wignored-text]\n");
+}
+
+TEST(Listing, NotesPointAtTheCause) {
+  const std::string unknownPieces =
+      "TYPEFACE A\nEND_TYPEFACE\nMODEL\n    TYPEFACE A,B,,C\nEND_MODEL\n";
+  std::string listing = Listing(unknownPieces);
+  EXPECT_NE(
+      listing.find("T.WD:4:14: error: Illegal TYPEFACE\nT.WD:4:16: note: 'B' names no block\n"),
+      std::string::npos)
+      << listing;
+  EXPECT_NE(
+      listing.find("T.WD:4:14: error: Illegal TYPEFACE\nT.WD:4:19: note: 'C' names no block\n"),
+      std::string::npos)
+      << listing;
+
+  const std::string unclosedFont =
+      "TYPEFACE A\n    FONT\n        HEIGHT 240\nEND_TYPEFACE\nTYPEFACE B\nEND_TYPEFACE\n";
+  listing = Listing(unclosedFont);
+  EXPECT_NE(listing.find("T.WD:4:1: warning: END_TYPEFACE inside the FONT block of line 2, which "
+                         "has no END_FONT before it [-Wunclosed-block]\n"
+                         "T.WD:2:5: note: the FONT block opens here\n"),
+            std::string::npos)
+      << listing;
+
+  const std::string folded = "COMMANDS\n    BOLD_ON <27>(s3b\nEND_COMMANDS\n";
+  EXPECT_EQ(Listing(folded),
+            "T.WD:2:13: warning: the argument of BOLD_ON is not quoted, so it is folded to upper "
+            "case [-Wunquoted-folded]\n"
+            "T.WD:2:13: note: read as '<27>(S3B'\n");
+
+  std::string cut = "WIDTHS W\n  ";
+  for (int c = 46; c <= 90; ++c) cut += " " + std::to_string(c) + ":28";
+  cut += "\nEND_WIDTHS\n";
+  listing = Listing(cut);
+  EXPECT_NE(listing.find("T.WD:2:256: note: '88:28' is cut to '8'\n"), std::string::npos)
+      << listing;
+}
+
+TEST(Listing, WarningsAsErrors) {
+  EXPECT_EQ(Listing("COMMANDS x\nEND_COMMANDS\n", true),
+            "T.WD:1:10: error: COMMANDS takes no argument: 'x' is ignored "
+            "[-Werror=ignored-argument]\n");
+}
+
+}  // namespace
+}  // namespace wdc::lint

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# wdr's page in a real browser: headless Chromium renders the page of each example driver; the
+# screenshot must show something, and the document it built must hold every model and
+# typeface, and every width of every table as a bar of that table. Exit 77 (skipped) without
+# a browser.
+set -euo pipefail
+wdr="$1" wdc="$2" examples="$3"
+browser="$(command -v chromium || command -v chromium-browser || true)"
+if [ -z "$browser" ]; then
+  echo "no chromium to render the page with" >&2
+  exit 77
+fi
+dir="$(mktemp -d)"
+trap 'rm -rf "$dir"' EXIT
+cd "$dir"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+chrome() {  # chrome PAGE OPTION...: the browser with a profile of its own, quiet
+  local page="$1"
+  shift
+  timeout 120 "$browser" --headless --no-sandbox --disable-gpu --hide-scrollbars \
+    --user-data-dir="$dir/profile" --window-size=1280,2400 "$@" "file://$dir/$page" 2> /dev/null
+}
+
+printf '<!DOCTYPE html>\n<html><head><title>blank</title></head><body></body></html>\n' > blank.html
+chrome blank.html --screenshot="$dir/blank.png" > /dev/null
+[ -s blank.png ] || fail "no screenshot of a blank page"
+
+for source in "$examples"/*.wd; do
+  name="$(basename "$source" .wd)"
+  driver="${name^^}.WDR"
+  cp "$source" .
+  "$wdc" -q "$name"
+  "$wdr" html "$driver" -o "$name.html"
+  "$wdr" dump "$driver" > "$name.dump"
+  chrome "$name.html" --dump-dom > "$name.dom"
+  chrome "$name.html" --screenshot="$dir/$name.png" > /dev/null
+
+  # A page with tables and charts compresses far worse than an empty one.
+  [ "$(stat -c %s "$name.png")" -gt $((4 * $(stat -c %s blank.png))) ] ||
+    fail "$name: the screenshot is as good as blank"
+
+  # One tag a line, so that the document reads as a list of elements.
+  tr '<' '\n' < "$name.dom" > "$name.tags"
+
+  models=$(grep -c '^    record [0-9]*: .*, model$' "$name.dump" || true)
+  [ "$models" -gt 0 ] || fail "$name: the example has no model"
+  [ "$(grep -c '^tr class="model">' "$name.tags")" -eq "$models" ] ||
+    fail "$name: not one row for each of the $models models"
+  sed -n 's/^    model [0-9]*: "\(.*\)" -> .*/\1/p' "$name.dump" > "$name.models"
+  while IFS= read -r model; do
+    grep -qxF "span class=\"name\">\"$model\"" "$name.tags" || fail "$name: model $model"
+  done < "$name.models"
+
+  sed -n 's/^    name: "\(.*\)"$/\1/p' "$name.dump" > "$name.typefaces"
+  [ -s "$name.typefaces" ] || fail "$name: the example has no typeface"
+  while IFS= read -r typeface; do
+    grep -qF "Typeface \"$typeface\" " "$name.tags" || fail "$name: typeface $typeface"
+  done < "$name.typefaces"
+
+  # Every width of the listing (monospaced drivers have none), as "table code:width", against the bars under each table.
+  awk '/^  record [0-9]+ \(.*\): / { table = ($NF == "table" && $(NF-1) == "width") ? $2 : "" }
+       table != "" && /^      [0-9]+:/ { for (i = 1; i <= NF; i++) print table, $i }' \
+    "$name.dump" | sort > "$name.widths"
+  awk '/^h[1-4]/ { table = "" }
+       /^h4 id="record-[0-9]+">Width table/ { split($0, a, "\""); table = substr(a[2], 8) }
+       table != "" && /^rect / {
+         split($0, a, "\""); print table, a[2] ":" a[4]
+       }' "$name.tags" | sort > "$name.bars"
+  diff "$name.widths" "$name.bars" > "$name.missing" ||
+    fail "$name: the bars are not the widths: $(head -5 "$name.missing")"
+  cat "$name.widths" >> all.widths
+done
+[ -s all.widths ] || fail "no example has a width table to draw"
+echo "all passed"

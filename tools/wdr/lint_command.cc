@@ -1,0 +1,67 @@
+// wdr lint: the compiler's errors with their columns, and warnings for what it passes silently.
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <sstream>
+
+#include "lint/lint_command.h"
+#include "wdr/command.h"
+
+namespace wdc::wdr {
+namespace {
+
+// Findings go to standard error as they are, without the program's name before them.
+void WriteStandardError(const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (n <= 0) return;  // the exit status still tells
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+void AddLintCommand(CLI::App& app, RunStatus& status) {
+  struct Options {
+    std::vector<std::string> files;
+    std::vector<std::string> warnings;
+    bool json = false;
+  };
+  auto options = std::make_shared<Options>();
+  CLI::App* lint = app.add_subcommand(
+      "lint",
+      "Report the compiler's errors with their columns, and warnings for what it "
+      "passes silently");
+  lint->add_option("FILE", options->files, "The driver sources (.WD)")->required();
+  lint->add_option("-W", options->warnings,
+                   "-W<name> or -Wno-<name> switches a warning on or off; -Werror makes "
+                   "warnings errors")
+      ->allow_extra_args(false)
+      ->type_name("NAME")
+      ->check(
+          [](const std::string& value) {
+            lint::LintCommandArgs scratch;
+            std::string error;
+            return lint::ApplyWarningOption(value, &scratch, &error) ? std::string() : error;
+          },
+          "WARNING");
+  lint->add_flag("--json", options->json, "Write the findings as a JSON array on standard output");
+  lint->callback([options, &status] {
+    lint::LintCommandArgs args;
+    args.files = options->files;
+    args.json = options->json;
+    for (const std::string& value : options->warnings) {
+      std::string error;
+      lint::ApplyWarningOption(value, &args, &error);
+    }
+    std::ostringstream out, err;
+    int result = lint::RunLint(args, out, err);
+    WriteStandardError(err.str());
+    if (options->json) result = std::max(result, WriteOutput(out.str()));
+    status.raise(result);
+  });
+}
+
+}  // namespace wdc::wdr
