@@ -72,7 +72,7 @@ json Hover(World& world, const json& params) {
     Span span = FindingSpan(d, f.where);
     bool here = span.contains(offset) || (span.start == span.end && span.touches(offset));
     if (!here) continue;
-    std::string entry = CatalogueEntry(f.text);
+    std::string entry = f.name.empty() ? CatalogueEntry(f.text) : WarningEntry(f.name);
     if (!text.empty()) text += "\n\n---\n\n";
     text += "**" + world.EditorText(f.text) + "**";
     if (!f.name.empty()) text += " [-W" + f.name + "]";

@@ -155,13 +155,17 @@ std::string KeywordEntry(std::string_view word, Context context) {
          std::string(separator) + "\n" + std::string(m.second);
 }
 
-std::string CatalogueEntry(std::string_view message) {
-  std::vector<std::string_view> lines = Section("## 6.");
+namespace {
+
+// The cause and the fix of the first entry of catalogue `section` whose heading (a pattern
+// in backquotes) `matches`.
+template <typename Match>
+std::string EntryOf(std::string_view section, Match matches) {
+  std::vector<std::string_view> lines = Section(section);
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string_view line = lines[i];
     if (!line.starts_with("#### `") || !line.ends_with("`")) continue;
-    std::string_view pattern = line.substr(6, line.size() - 7);
-    if (!Matches(message, pattern)) continue;
+    if (!matches(line.substr(6, line.size() - 7))) continue;
     std::vector<std::string_view> body;
     for (size_t j = i + 1; j < lines.size() && !lines[j].starts_with("###"); ++j)
       body.push_back(lines[j]);
@@ -178,6 +182,17 @@ std::string CatalogueEntry(std::string_view message) {
     return out;
   }
   return "";
+}
+
+}  // namespace
+
+std::string CatalogueEntry(std::string_view message) {
+  return EntryOf("## 6.",
+                 [message](std::string_view pattern) { return Matches(message, pattern); });
+}
+
+std::string WarningEntry(std::string_view name) {
+  return EntryOf("## 7.", [name](std::string_view heading) { return heading == name; });
 }
 
 }  // namespace wdc::lsp

@@ -12,6 +12,9 @@ namespace wdc::lsp {
 std::string KeywordEntry(std::string_view word, Context context);
 // The cause and the fix that the error catalogue gives for a message, or an empty text.
 std::string CatalogueEntry(std::string_view message);
+// The cause and the fix that the warning catalogue gives for the warning `name`, or an empty
+// text.
+std::string WarningEntry(std::string_view name);
 
 // The whole reference, as built in.
 std::string_view LanguageReference();

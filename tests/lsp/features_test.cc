@@ -291,6 +291,25 @@ TEST(Hover, ExplainsWhatIsUnderTheCursor) {
   EXPECT_TRUE(Ask("textDocument/hover", Client::at(0, 5)).result(1).is_null());  // a comment
 }
 
+// A warning's hover comes from the warning catalogue, found by the warning's name.
+TEST(Hover, AWarningGivesItsCauseAndFix) {
+  Replies r = Client()
+                  .initialize()
+                  .open("COMMANDS\r\n    BOLD_ON <27>(s3b\r\nEND_COMMANDS\r\n")
+                  .request(1, "textDocument/hover", Client::at(1, 18))
+                  .shutdownAndExit()
+                  .run();
+  json warnings = json::array();
+  for (const json& d : r.diagnostics()) {
+    if (d["severity"] == 2) warnings.push_back(d);
+  }
+  ASSERT_FALSE(warnings.empty());
+  std::string text = r.result(1)["contents"]["value"];
+  std::string code = warnings[0]["code"];
+  EXPECT_NE(text.find("[-W" + code + "]"), std::string::npos) << text;
+  EXPECT_NE(text.find("Fix:"), std::string::npos) << text;
+}
+
 TEST(Completion, KeywordsOfTheBlockAndNamesOfTheRightKind) {
   std::vector<std::string> font =
       Labels(Ask("textDocument/completion", Client::at(18, 8)).result(1));
