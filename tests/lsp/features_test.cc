@@ -330,20 +330,50 @@ TEST(Completion, KeywordsOfTheBlockAndNamesOfTheRightKind) {
   EXPECT_TRUE(Ask("textDocument/completion", Client::at(29, 20)).result(1).empty());
 }
 
+// The edits, applied to the editor's text, give the formatter's layout, and touch only the
+// lines that change.
 TEST(Formatting, GivesTheLayoutOfTheFormatter) {
-  std::string text = "COMMANDS\r\n  RESET   <27>E\r\nEND_COMMANDS\r\n";
-  Replies r = Client()
-                  .initialize()
-                  .open(text)
-                  .request(1, "textDocument/formatting", Client::document())
-                  .shutdownAndExit()
-                  .run();
-  json edits = r.result(1);
-  ASSERT_TRUE(edits.is_array());
-  std::string formatted = edits.empty() ? text : edits[0]["newText"].get<std::string>();
-  EXPECT_EQ(formatted, format::FormatSource(text));
-  if (!edits.empty()) {
-    EXPECT_EQ(edits[0]["range"]["start"], json({{"line", 0}, {"character", 0}}));
+  struct Case {
+    const char* name;
+    std::string text;
+    int firstLine, lastLine;  // the edit stays within these lines; -1: no edit
+  };
+  const Case cases[] = {
+      {"one line in the middle", "COMMANDS\r\n  RESET   <27>E\r\nEND_COMMANDS\r\n", 1, 2},
+      {"already laid out",
+       lsp::ToEditorText(format::FormatSource(Join(kDriverLines)), lsp::CodePage::k850), -1, -1},
+      {"line feeds only", "COMMANDS\n RESET <27>E\n  BOLD_ON \"x\"\nEND_COMMANDS\n", 1, 3},
+      {"after a character above 127",
+       "! \xC3\xA9t\xC3\xA9\r\nCOMMANDS\r\n  RESET <27>E\r\nEND_COMMANDS", 2, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Replies r = Client()
+                    .initialize()
+                    .open(c.text)
+                    .request(1, "textDocument/formatting", Client::document())
+                    .shutdownAndExit()
+                    .run();
+    json edits = r.result(1);
+    ASSERT_TRUE(edits.is_array());
+    std::string expected = lsp::ToEditorText(
+        format::FormatSource(lsp::ToSourceBytes(c.text, lsp::CodePage::k850)), lsp::CodePage::k850);
+    if (c.firstLine < 0) {
+      EXPECT_TRUE(edits.empty());
+      EXPECT_EQ(expected, c.text);
+      continue;
+    }
+    ASSERT_EQ(edits.size(), 1u);
+    json range = edits[0]["range"];
+    EXPECT_GE(range["start"]["line"], c.firstLine);
+    EXPECT_EQ(range["start"]["character"], 0);
+    EXPECT_LE(range["end"]["line"], c.lastLine);
+    std::string text = c.text;
+    lsp::LineIndex index(text, lsp::CodePage::kUtf8, lsp::PositionEncoding::kUtf16);
+    uint64_t start = index.ToOffset({range["start"]["line"], range["start"]["character"]});
+    uint64_t end = index.ToOffset({range["end"]["line"], range["end"]["character"]});
+    text.replace(start, end - start, edits[0]["newText"].get<std::string>());
+    EXPECT_EQ(text, expected);
   }
 }
 
