@@ -14,9 +14,12 @@
 ;; The mode itself only shows comments and the lines that open and close blocks; the language
 ;; server reports errors and warnings as you type (through Flymake), and serves go to
 ;; definition, references, rename, hover, completion and formatting (`eglot-format-buffer').
-;; Set `wd-lsp-program' when wdr is not on the PATH.
+;; `wd-format-buffer' lays the buffer out with `wdr fmt' without the server. Set
+;; `wd-lsp-program' and `wd-wdr-program' when wdr is not on the PATH.
 
 ;;; Code:
+
+(require 'subr-x)
 
 (defgroup wd nil
   "Printer driver sources."
@@ -27,8 +30,13 @@
   :type '(repeat string)
   :group 'wd)
 
+(defcustom wd-wdr-program "wdr"
+  "The wdr program, which `wd-format-buffer' runs."
+  :type 'string
+  :group 'wd)
+
 (defconst wd-mode--blanks "[ \t\v\f\r\u00a0]"
-  "The bytes that separate words: tab, VT, FF, CR, space, and 0xFF of code page 850.")
+  "The bytes that separate words: tab, VT, FF, CR, space, and 0xFF (code page 850).")
 
 (defconst wd-mode--font-lock-keywords
   `(;; A "!" starts a comment only when no double quote comes before it on the line.
@@ -63,9 +71,33 @@
   ;; Keywords are matched in any case, as the compiler folds them.
   (setq-local font-lock-defaults '(wd-mode--font-lock-keywords t t)))
 
+(defun wd-format-buffer ()
+  "Lay the buffer out as `wdr fmt' does, without the language server."
+  (interactive)
+  (let ((source (make-temp-file "wd-fmt" nil ".wd"))
+        (errors (make-temp-file "wd-fmt-errors"))
+        (output (generate-new-buffer " *wdr fmt*"))
+        (coding buffer-file-coding-system))
+    (unwind-protect
+        ;; wdr fmt reads a file; the bytes go there and come back in the buffer's coding.
+        (let ((coding-system-for-write coding)
+              (coding-system-for-read coding))
+          (write-region nil nil source nil 'silent)
+          (let ((status (call-process wd-wdr-program nil (list output errors) nil "fmt" source)))
+            (unless (eql status 0)
+              (error "wdr fmt failed (%s): %s" status
+                     (with-temp-buffer
+                       (insert-file-contents errors)
+                       (string-trim (buffer-string)))))
+            (replace-buffer-contents output)))
+      (delete-file source)
+      (delete-file errors)
+      (kill-buffer output))))
+
 ;;;###autoload
 (add-to-list 'auto-mode-alist '("\\.[wW][dD]\\'" . wd-mode))
 
+(defvar eglot-server-programs)
 (with-eval-after-load 'eglot
   (add-to-list 'eglot-server-programs
                `(wd-mode . ,(lambda (&rest _) wd-lsp-program))))

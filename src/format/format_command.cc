@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -16,11 +17,26 @@
 namespace wdc::format {
 namespace {
 
-bool ReadFile(const std::string& name, std::string* bytes) {
+// The whole file; false with the reason. Only a regular file is read, so that a FIFO or a
+// device is refused at once instead of waiting for a writer.
+bool ReadFile(const std::string& name, std::string* bytes, std::string* why) {
+  std::error_code error;
+  std::filesystem::file_status status = std::filesystem::status(name, error);
+  if (error) {
+    *why = error.message();
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    *why = "not a regular file";
+    return false;
+  }
   std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  if (in) bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in || in.bad()) {
+    *why = "cannot be read";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -65,8 +81,9 @@ int RunFormat(const FormatCommandArgs& args, std::ostream& out, std::ostream& er
   bool unformatted = false;
   for (const std::string& file : args.files) {
     std::string bytes;
-    if (!ReadFile(file, &bytes)) {
-      err << "wdr: cannot read " << file << "\n";
+    std::string why;
+    if (!ReadFile(file, &bytes, &why)) {
+      err << "wdr: " << file << ": " << why << "\n";
       failed = true;
       continue;
     }
@@ -77,7 +94,6 @@ int RunFormat(const FormatCommandArgs& args, std::ostream& out, std::ostream& er
         unformatted = true;
       }
     } else if (args.inPlace) {
-      std::string why;
       if (formatted != bytes && !ReplaceFile(file, formatted, &why)) {
         err << "wdr: cannot rewrite " << file << ": " << why << "\n";
         failed = true;

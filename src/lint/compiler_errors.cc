@@ -10,7 +10,8 @@ namespace wdc::lint {
 
 std::vector<CompilerError> CompilerErrors(std::string_view bytes) {
   MemoryPlatform platform;
-  platform.files["PRN.WD"] = MemoryPlatform::Bytes(bytes.begin(), bytes.end());
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  platform.files["PRN.WD"] = MemoryPlatform::Bytes(data, data + bytes.size());
   static constexpr char kTail[] = "-q prn";
   RunCompiler(platform, kTail, sizeof(kTail) - 1);
 

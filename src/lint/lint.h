@@ -36,8 +36,9 @@ struct Options {
   std::vector<std::string> enable;   // names switched on  (-W<name>)
   std::vector<std::string> disable;  // names switched off (-Wno-<name>)
 };
-// Errors in the compiler's order, then/with warnings; sorted by line, errors of one line in
-// the compiler's order.
+// The compiler's errors, exactly in its order (the first pass's before the second's), and
+// the enabled warnings among them: each warning, in line order, after the last error whose
+// line is not after its own.
 std::vector<Finding> LintSource(std::string_view sourceName, std::string_view bytes,
                                 const Options& options = {});
 }  // namespace wdc::lint

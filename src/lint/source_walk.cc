@@ -2,6 +2,7 @@
 #include "lint/source_walk.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "base/chars.h"
@@ -50,7 +51,8 @@ std::string KindName(BlockKind kind) {
 
 SourceWalk::SourceWalk(std::string_view bytes, std::vector<Finding>& errors)
     : errors_(errors), bytes_(bytes) {
-  platform_.files[kFile] = MemoryPlatform::Bytes(bytes.begin(), bytes.end());
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  platform_.files[kFile] = MemoryPlatform::Bytes(data, data + bytes.size());
 }
 
 std::vector<Finding> SourceWalk::Run() {
@@ -217,7 +219,8 @@ void SourceWalk::followFirstPass() {
     symbols_.push_back(Symbol{name, firstOpen_, argumentRange()});
     return;
   }
-  if (std::strcmp(keyword, TableOf(firstOpen_).words[kCloseIndex]) == 0) {
+  const char* close = TableOf(firstOpen_).words[kCloseIndex];
+  if (keyword[0] == close[0] && std::strcmp(keyword, close) == 0) {
     firstOpen_ = kNoBlock;
   } else if (firstOpen_ == kModelBlock && std::strcmp(keyword, "NAME") == 0) {
     models_.push_back(ModelName{reader_.argument(), argumentRange()});
@@ -243,18 +246,34 @@ int SourceWalk::nextStatement(const KeywordTable& table, KeywordSet& given, int 
   return kBlockEnd;
 }
 
-// A line that opens a block, or closes one that encloses the open block, means that the
-// open block lacks its closing line: the compiler reads the line as part of it.
+// A line that opens a block, or closes a block of another kind, means that the open block
+// lacks its closing line: the compiler reads the line as part of it.
 void SourceWalk::checkInside() {
   if (open_.empty() || open_.back().warned) return;
   const char* keyword = reader_.keyword();
+  // Most lines start with no letter that a block keyword starts with.
+  static const std::array<bool, 256> kFirstLetters = [] {
+    std::array<bool, 256> first{};
+    for (int kind = kCommandsBlock; kind <= kFontBlock; ++kind) {
+      first[static_cast<unsigned char>(
+          TableOf(static_cast<BlockKind>(kind)).words[kCloseIndex][0])] = true;
+      if (kind != kFontBlock)
+        first[static_cast<unsigned char>(kTopLevelKeywords.words[kind][0])] = true;
+    }
+    return first;
+  }();
+  if (!kFirstLetters[static_cast<unsigned char>(keyword[0])]) return;
   int top = kTopLevelKeywords.find(keyword);
   bool opens = top >= kCommandsBlock && top <= kModelBlock;
-  bool closesOuter = false;
-  for (size_t i = 0; i + 1 < open_.size(); ++i) {
-    closesOuter |= std::strcmp(keyword, TableOf(open_[i].kind).words[kCloseIndex]) == 0;
+  // The closing line of another kind of block: that block was read as part of this one, as
+  // a MODEL block left open reads the TYPEFACE line after it as its own.
+  bool closesOther = false;
+  for (int other = kCommandsBlock; other <= kModelBlock; ++other) {
+    closesOther |=
+        other != open_.back().kind &&
+        std::strcmp(keyword, TableOf(static_cast<BlockKind>(other)).words[kCloseIndex]) == 0;
   }
-  if (!opens && !closesOuter) return;
+  if (!opens && !closesOther) return;
   OpenBlock& b = open_.back();
   b.warned = true;
   std::string kind = KindName(b.kind);
@@ -358,6 +377,20 @@ void SourceWalk::checkEscapes(const char* text, const std::function<uint32_t(siz
 
 bool SourceWalk::checkNumber(const char* text, int base, bool sign, uint32_t offset,
                              const char* what) {
+  // Most numbers are plain digits up to the end or a blank: nothing follows them.
+  const char* q = text;
+  if (sign && (*q == '+' || *q == '-')) ++q;
+  while (*q >= '0' && *q <= '9') ++q;
+  if (base == 10 && (*q == 0 || isBlank(static_cast<unsigned char>(*q)))) {
+    while (isBlank(static_cast<unsigned char>(*q))) ++q;
+    if (*q == 0) return false;
+  }
+  return warnTrailing(text, base, sign, offset, what);
+}
+
+// Kept out of line, so that the common case above stays cheap.
+[[gnu::noinline]] bool SourceWalk::warnTrailing(const char* text, int base, bool sign,
+                                                uint32_t offset, const char* what) {
   if (sign) {
     int16_t value = 0;
     if (parseSigned(text, &value) != status::kOk) return false;

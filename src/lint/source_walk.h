@@ -88,6 +88,7 @@ class SourceWalk {
   void checkEscapes(const char* text, const std::function<uint32_t(size_t)>& offset);
   // Warns about characters after the number that starts `text`; false when none is there.
   bool checkNumber(const char* text, int base, bool sign, uint32_t offset, const char* what);
+  bool warnTrailing(const char* text, int base, bool sign, uint32_t offset, const char* what);
   void reference(const char* name, BlockKind kind, const char* keyword, Location where);
   void checkLastLine();
   void finish();

@@ -33,6 +33,11 @@ grep -q '"name": "ignored-text"' out.txt || fail "--json writes the findings on 
 [ "$(status "$wdr" lint -Wno-such-warning SOUND.WD)" = 2 ] || fail "an unknown warning"
 [ "$(status "$wdr" lint MISSING.WD SOUND.WD)" = 2 ] || fail "a file that cannot be read"
 [ "$(status "$wdr" lint)" = 2 ] || fail "lint without a file"
+mkfifo PIPE.WD
+[ "$(status timeout 10 "$wdr" lint PIPE.WD)" = 2 ] || fail "lint refuses a FIFO at once"
+grep -qx 'wdr: PIPE.WD: not a regular file' err.txt || fail "lint names the FIFO"
+[ "$(status timeout 10 "$wdr" fmt PIPE.WD)" = 2 ] || fail "fmt refuses a FIFO at once"
+rm PIPE.WD
 
 [ "$(status "$wdr" fmt LOOSE.WD)" = 0 ] || fail "fmt to standard output"
 printf 'COMMANDS\r\n    RESET   "<27>E"\r\nEND_COMMANDS\r\n' | cmp - out.txt || fail "fmt output"

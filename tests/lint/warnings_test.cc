@@ -84,6 +84,13 @@ std::vector<Case> Cases() {
                 "        HEIGHT 240\n        WIDTH 12\n        COMMAND \"<27>Q\"\n")
            .text(),
        11, kPica},
+      {"model_not_closed", "unclosed-block",
+       [] {
+         std::string s = Driver().text();
+         s.erase(s.find("END_MODEL\n"), 10);
+         return s + "TYPEFACE B\n    NAME \"B\"\n    TYPE PICA\nEND_TYPEFACE\n";
+       }(),
+       21, kPica},
       {"typeface_names_widths", "wrong-block-kind",
        WithModel("    NAME \"Orrin\"\n    MIN_X 1\n    MIN_Y 1\n    TYPEFACE A,W\n").text() +
            "WIDTHS W\n    32:28\nEND_WIDTHS\n",

@@ -94,9 +94,9 @@ TEST(RecordWriterTest, NoBlocksGiveEighteenBytes) {
 TEST(RecordWriterTest, HeaderAndRecordsFollowOneAnother) {
   Output o;
   const std::string name24 = "ABCDEFGHIJKLMNOPQRSTUVWX";
-  o.models.AddModel("FX-80", 4);
+  o.models.AddModel("OR-90", 4);
   o.models.AddModel(name24.c_str(), 4);
-  o.models.AddModel("LQ", 5);
+  o.models.AddModel("DQ", 5);
   o.header.globalFlags = 0x8003;
   o.writer.StartRecordFile(o.header, o.models);
   EXPECT_TRUE(o.bufferClear());
@@ -116,7 +116,7 @@ TEST(RecordWriterTest, HeaderAndRecordsFollowOneAnother) {
   FileBuilder expected;
   expected.u16(table).u16(2 * 6);
   expected.magic().u16(0x8003).u16(3);
-  expected.u16(4).text("FX-80", 24).u16(4).text(name24, 24).u16(5).text("LQ", 24);
+  expected.u16(4).text("OR-90", 24).u16(4).text(name24, 24).u16(5).text("DQ", 24);
   expected.raw(Filled(3, 0x11)).raw(Filled(1024, 0x55)).raw(Filled(1, 0x33));
   expected.u16(4).u16(r2).u16(r3).u16(r4).u16(r5).u16(table);
   EXPECT_TRUE(SameBytes(expected.bytes, o.bytes()));
@@ -144,7 +144,7 @@ TEST(RecordWriterTest, DiscardingBeforeTheStartLeavesOnlyThePlaceholder) {
   Output o;
   o.diagnostics.report("earlier");
   o.writer.discard();  // what the compilation does after every error
-  o.models.AddModel("FX-80", 2);
+  o.models.AddModel("OR-90", 2);
   o.writer.StartRecordFile(o.header, o.models);
   o.record(5, 0x11);
   o.writer.FinishRecordFile();

@@ -1,6 +1,7 @@
 ;;; emacs_test.el --- Tries editors/emacs/wd-mode.el with eglot  -*- lexical-binding: t -*-
 ;; Emacs opens errors.wd with wd-mode, eglot-ensure from the mode hook starts `wdr lsp' (the
-;; stand-in server on the PATH), and Flymake must show the server's diagnostic at its place.
+;; stand-in server on the PATH), and Flymake must show the server's diagnostic at its place;
+;; with WD_WDR naming wdr, wd-format-buffer must lay the buffer out as `wdr fmt' does.
 ;;   emacs --batch -l emacs_test.el ROOT FIXTURE
 (package-initialize)
 (require 'eglot)
@@ -49,10 +50,20 @@
         (search-forward "!")
         (funcall check (not (eq (get-text-property (1- (point)) 'face) 'font-lock-comment-face))
                  "the \"!\" after a double quote is shown as a comment")
-        (when (eglot-current-server) (eglot-shutdown (eglot-current-server))))
+        (when (eglot-current-server) (eglot-shutdown (eglot-current-server)))
+        ;; wd-format-buffer lays the buffer out as wdr fmt lays out the file.
+        (when (getenv "WD_WDR")
+          (let ((expected (with-temp-buffer
+                            (call-process (getenv "WD_WDR") nil t nil "fmt" fixture)
+                            (buffer-string))))
+            (funcall check (not (equal expected (buffer-string))) "wdr fmt gave no other layout")
+            (wd-format-buffer)
+            (funcall check (equal expected (buffer-string))
+                     "the buffer after wd-format-buffer is not what wdr fmt writes"))))
     (error (funcall check nil (format "error: %S" err))))
   (if failures
       (progn (dolist (f (reverse failures)) (princ (format "emacs set-up (eglot): %s\n" f)))
              (kill-emacs 1))
-    (princ "emacs set-up (eglot): diagnostics shown\n")
+    (princ (format "emacs set-up (eglot): diagnostics shown%s\n"
+                   (if (getenv "WD_WDR") ", buffer formatted" "")))
     (kill-emacs 0)))

@@ -2,7 +2,8 @@
 # Tries one editor set-up of editors/ against the stand-in server: the editor opens a source
 # with an error in a fresh project, must start "wdr lsp" from the PATH and show the
 # diagnostic, and the server's log must show the project's top folder and the language.
-#   run_client_test.sh neovim|vim-ale|emacs ROOT NODE PROGRAM [ALE_FOLDER]
+#   [WD_WDR=wdr] run_client_test.sh neovim|vim-ale|emacs ROOT NODE PROGRAM [ALE_FOLDER]
+# With WD_WDR, the set-ups that also run wdr's other commands (formatting) are tried on it.
 set -u
 kind=$1
 root=$2
@@ -19,11 +20,14 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/project/.git" "$work/project/drivers" "$work/home" "$work/bin"
 cp "$here/errors.wd" "$work/project/drivers/errors.wd"
 : >"$work/project/drivers/second.wd"
-# "wdr lsp" starts the stand-in server; wdr does nothing else here.
+# "wdr lsp" starts the stand-in server; the other commands are those of the wdr that WD_WDR
+# names, when it names one.
 cat >"$work/bin/wdr" <<SCRIPT
 #!/bin/sh
-[ "\$1" = lsp ] || { echo "only wdr lsp stands in here" >&2; exit 2; }
-exec "$node" "$here/stand_in_server.js"
+[ "\$1" = lsp ] && exec "$node" "$here/stand_in_server.js"
+[ -n "${WD_WDR:-}" ] && exec "${WD_WDR:-}" "\$@"
+echo "only wdr lsp stands in here" >&2
+exit 2
 SCRIPT
 chmod +x "$work/bin/wdr"
 PATH="$work/bin:$PATH"
@@ -51,6 +55,13 @@ case $kind in
     status=$?
     cat "$WD_RESULT" 2>/dev/null || { echo "vim wrote no result"; status=1; } ;;
   emacs)
+    # The mode compiles without a warning.
+    cp "$root/editors/emacs/wd-mode.el" "$work/wd-mode.el"
+    if ! "$program" --batch -Q --eval '(setq byte-compile-error-on-warn t)' \
+      -f batch-byte-compile "$work/wd-mode.el" 2>"$work/emacs.err"; then
+      cat "$work/emacs.err"
+      exit 1
+    fi
     "$program" --batch -l "$here/emacs_test.el" "$root" "$WD_FIXTURE" </dev/null 2>"$work/emacs.err"
     status=$?
     [ $status -eq 0 ] || cat "$work/emacs.err" ;;

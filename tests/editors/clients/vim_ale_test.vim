@@ -1,6 +1,7 @@
 " Vim with ALE and editors/vim on its runtime path opens errors.wd; the linter of
 " ale_linters/wd/wdr.vim must start `wdr lsp` (the stand-in server on the PATH) and show the
-" server's diagnostic in the location list. Quits with an error status when it does not.
+" server's diagnostic in the location list, and the fixer of autoload/wd/ale.vim must lay the
+" buffer out as `wdr fmt` does. Quits with an error status when they do not.
 "   vim -Nu NONE -i NONE -es --cmd 'set rtp^=ALE,ROOT/editors/vim' -S vim_ale_test.vim
 let s:failures = []
 function! s:Check(ok, text) abort
@@ -33,6 +34,20 @@ function! s:Run() abort
     call s:Check(l:d.type ==# 'E', 'type "' . l:d.type . '"')
   endif
   ALEStopAllLSPs
+
+  " The fixer lays the buffer out as wdr fmt lays out the file.
+  if $WD_WDR !=# ''
+    let l:expected = systemlist(shellescape($WD_WDR) . ' fmt ' . shellescape($WD_FIXTURE))
+    call s:Check(v:shell_error == 0 && l:expected !=# getline(1, '$'), 'wdr fmt gave no other layout')
+    let g:ale_fixers = {'wd': ['wd#ale#Format']}
+    ALEFix
+    let l:waited = 0
+    while getline(1, '$') !=# l:expected && l:waited < 10000
+      sleep 20m
+      let l:waited += 20
+    endwhile
+    call s:Check(getline(1, '$') ==# l:expected, 'the buffer after :ALEFix is not what wdr fmt writes')
+  endif
   sleep 200m
 endfunction
 
@@ -42,7 +57,7 @@ catch
   call s:Check(0, v:exception . ' at ' . v:throwpoint)
 endtry
 if empty(s:failures)
-  call writefile(['vim set-up (ALE): diagnostics shown'], $WD_RESULT)
+  call writefile(['vim set-up (ALE): diagnostics shown' . ($WD_WDR !=# '' ? ', buffer formatted' : '')], $WD_RESULT)
   qall!
 endif
 call writefile(map(s:failures, '"vim set-up (ALE): " . v:val'), $WD_RESULT)
