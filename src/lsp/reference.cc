@@ -134,7 +134,7 @@ std::string KeywordEntry(std::string_view word, Context context) {
   std::vector<std::string_view> lines = Section(section);
   // The tables of the section: a header row, a separator, then rows.
   std::string needle = "`" + std::string(word) + "`";
-  std::string_view header, separator, found;
+  std::string_view header, separator;
   std::vector<std::pair<std::string_view, std::string_view>> matches;
   for (size_t i = 0; i < lines.size(); ++i) {
     std::string_view line = lines[i];
