@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -32,13 +34,6 @@ struct Result {
 
 class WdcProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/wdcXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void write(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / name, std::ios::binary) << text;
   }
@@ -85,7 +80,8 @@ class WdcProgram : public ::testing::Test {
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
   }
 
-  fs::path dir_;
+  wdc::test::ScratchFolder scratch_{"wdc-cli"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(WdcProgram, FindsTheSourceWhateverItsCaseAndWritesTheOutputBeside) {

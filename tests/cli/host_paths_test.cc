@@ -1,5 +1,6 @@
 // Folded names mapped to host paths: drives, separators and case-insensitive components.
 #include "platform/host_paths.h"
+#include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -15,20 +16,11 @@ namespace fs = std::filesystem;
 class HostPaths : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/wdcpXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     fs::create_directories(dir_ / "Sub" / "deep");
     std::ofstream(dir_ / "Sub" / "deep" / "prn.wd") << "x";
     std::ofstream(dir_ / "Sub" / "Both.wd") << "x";
     std::ofstream(dir_ / "Sub" / "BOTH.WD") << "x";
     std::ofstream(dir_ / "Sub" / "both.Wd") << "x";
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
   }
   std::string dos(const std::string& rest) const {
     std::string d = "C:" + dir_.string();
@@ -36,7 +28,9 @@ class HostPaths : public ::testing::Test {
     return d + rest;
   }
 
-  fs::path dir_, old_;
+  wdc::test::ScratchFolder scratch_{"wdc-paths"};
+  const fs::path dir_ = scratch_.path();
+  wdc::test::WorkingFolder inside_{dir_};
 };
 
 TEST_F(HostPaths, ResolvesExistingNames) {

@@ -16,6 +16,7 @@
 
 #include "driver/run.h"
 #include "platform/host_platform.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -34,13 +35,6 @@ constexpr const char* kSourceB =
 
 class OutputSafety : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/wdc-safety-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void write(const std::string& name, const std::string& text) const {
     std::ofstream(dir_ / name, std::ios::binary) << text;
   }
@@ -86,7 +80,8 @@ class OutputSafety : public ::testing::Test {
     return bytes;
   }
 
-  fs::path dir_;
+  wdc::test::ScratchFolder scratch_{"wdc-safety"};
+  const fs::path dir_ = scratch_.path();
 };
 
 void SleepMicroseconds(long us) {

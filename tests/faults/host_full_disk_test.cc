@@ -15,6 +15,7 @@
 
 #include "driver/run.h"
 #include "platform/host_platform.h"
+#include "support/scratch_folder.h"
 
 namespace wdc::faults {
 namespace {
@@ -28,25 +29,8 @@ class CapturingHost : public HostPlatform {
 // Runs in a fresh directory of its own and returns to the old one at the end.
 class InScratchDirectory : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/wdc-faults-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    scratch_ = pattern;
-    char old[4096];
-    ASSERT_NE(getcwd(old, sizeof(old)), nullptr);
-    old_ = old;
-    ASSERT_EQ(chdir(scratch_.c_str()), 0);
-  }
-  void TearDown() override {
-    if (!old_.empty()) {
-      EXPECT_EQ(chdir(old_.c_str()), 0);
-    }
-    std::remove((scratch_ + "/PRN.WD").c_str());
-    std::remove((scratch_ + "/PRN.WDR").c_str());
-    rmdir(scratch_.c_str());
-  }
-  std::string scratch_;
-  std::string old_;
+  test::ScratchFolder scratch_{"wdc-faults"};
+  test::WorkingFolder inside_{scratch_.path()};
 };
 
 // Sets the limit on the size of the files this process writes for one scope, with the

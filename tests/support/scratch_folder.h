@@ -20,4 +20,16 @@ class ScratchFolder {
   std::filesystem::path path_;
 };
 
+// Makes a folder the current directory for its lifetime, then returns to the one before.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const std::filesystem::path& folder);
+  ~WorkingFolder();
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
 }  // namespace wdc::test

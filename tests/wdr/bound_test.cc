@@ -16,6 +16,14 @@
 namespace wdc::test {
 namespace {
 
+// The time all the worst files take together. The sanitizers slow the work several times
+// over, so under them the limit only keeps it to minutes.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kTimeLimit = std::chrono::minutes(4);
+#else
+constexpr auto kTimeLimit = std::chrono::seconds(60);
+#endif
+
 struct Output {
   const char* what;
   size_t size;
@@ -66,7 +74,7 @@ TEST(OutputBound, WorstFilesStayWithinIt) {
   // The files do reach well into the bound, so that it is not loose by orders of magnitude.
   EXPECT_GT(largest, reader::kOutputPerInputByte / 2 * format::kMaxFileOffset / 4);
   // Seconds for all of them together, not minutes: the work is bounded as the output is.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kTimeLimit);
 }
 
 }  // namespace

@@ -8,6 +8,12 @@ trap 'rm -rf "$dir"' EXIT
 cd "$dir"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Caps the address space of a subshell at 500 MB, unless the sanitizers' own reservation of
+# address space rules a cap out (WDR_NO_MEMORY_CAP); the plain builds check the cap.
+cap_memory() {
+  [ -n "${WDR_NO_MEMORY_CAP:-}" ] || ulimit -v 500000
+}
+
 # Runs wdr with a time limit; sets status, and leaves standard output and error in out, err.
 run() {
   status=0
@@ -114,12 +120,12 @@ size=$(wc -c < OVERLAP.WDR)
 for args in "dump" "dump --json" "check" "html" "decompile"; do
   status=0
   # shellcheck disable=SC2086
-  (ulimit -v 500000; timeout 20 "$wdr" $args OVERLAP.WDR > out 2> err) || status=$?
+  (cap_memory; timeout 20 "$wdr" $args OVERLAP.WDR > out 2> err) || status=$?
   [ "$status" -le 1 ] || fail "$args of overlapping records: status $status: $(head -c 300 err)"
   [ "$(wc -c < out)" -le $((256 * size + 65536)) ] || fail "$args of overlapping records: output"
 done
 status=0
-(ulimit -v 500000; timeout 20 "$wdr" diff OVERLAP.WDR LASER.WDR > out 2> err) || status=$?
+(cap_memory; timeout 20 "$wdr" diff OVERLAP.WDR LASER.WDR > out 2> err) || status=$?
 [ "$status" -eq 1 ] || fail "diff of overlapping records: status $status"
 
 # --- Output that cannot be written: a message and status 2, and an earlier file kept.
