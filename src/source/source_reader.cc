@@ -48,6 +48,8 @@ int SourceReader::open(const char* name) {
   name_ = name;
   lineNumber_ = 0;
   blockFill_ = blockPos_ = 0;
+  blockOffset_ = 0;
+  spans_ = Spans{};
   int s = platform_.openForReading(name, &file_);
   if (s != 0) {
     file_ = kNoFile;
@@ -88,6 +90,7 @@ bool SourceReader::refill() {
     ended_ = true;
     return false;
   }
+  blockOffset_ += blockFill_;
   blockFill_ = count;
   blockPos_ = 0;
   return true;
@@ -103,6 +106,7 @@ int SourceReader::nextLine() {
   cursor_ = line_;
   // Only the previous line's bytes can be nonzero: the scanners write inside it alone.
   std::memset(line_, 0, lineUsed_);
+  spans_.lineStart = blockOffset_ + blockPos_;
 
   // First positions of a zero byte, a "!" and a double quote in the stored line.
   constexpr size_t kNone = kLineLength + 1;
@@ -112,6 +116,7 @@ int SourceReader::nextLine() {
   for (;;) {
     if (blockPos_ == blockFill_ && !refill()) {
       lineUsed_ = count;
+      spans_.lineEnd = blockOffset_ + blockPos_;
       return status::kEndOfSource;  // an unfinished line is not delivered
     }
     const uint8_t* start = block_ + blockPos_;
@@ -125,6 +130,7 @@ int SourceReader::nextLine() {
     count += n;
     blockPos_ = static_cast<size_t>(q - block_);
     if (blockPos_ == blockFill_) continue;
+    spans_.lineEnd = blockOffset_ + blockPos_;
     unsigned char b = block_[blockPos_++];
     if (b == kCR || b == kLF) {
       int other = b == kCR ? kLF : kCR;
@@ -159,8 +165,12 @@ int SourceReader::splitStatement(const KeywordTable& table) {
   }
   keyword_[k] = 0;
   foldUpper(keyword_);
+  spans_.keywordEnd = static_cast<uint16_t>(p - line_);
+  spans_.keywordStart = static_cast<uint16_t>(spans_.keywordEnd - k);
 
   p = skipBlanks(p);
+  spans_.argumentStart = static_cast<uint16_t>(p - line_);
+  spans_.quoted = *p == '"';
   size_t a = 0;
   if (*p == '"') {
     ++p;
@@ -169,9 +179,11 @@ int SourceReader::splitStatement(const KeywordTable& table) {
         ++p;
         if (*p == 0) break;
       }
+      quotedFrom_[a] = static_cast<uint16_t>(p - line_);
       argument_[a++] = *p++;
     }
     argument_[a] = 0;
+    if (*p == '"') ++p;
   } else {
     while (a < kArgumentLength && *p != 0 && !isBlank(static_cast<unsigned char>(*p))) {
       argument_[a++] = *p++;
@@ -179,6 +191,7 @@ int SourceReader::splitStatement(const KeywordTable& table) {
     argument_[a] = 0;
     foldUpper(argument_);
   }
+  spans_.argumentEnd = static_cast<uint16_t>(p - line_);
 
   if (k == 0) return 0;
   return table.find(keyword_);

@@ -71,6 +71,24 @@ class SourceReader : public SourcePosition {
   // True when the keyword just split equals `word`.
   bool keywordIs(const char* word) const;
 
+  // Where the latest line and split lie, for tools that show a source as it is read: the
+  // line's bytes run from `lineStart` to `lineEnd` in the source (its line end excluded);
+  // the other offsets are within the current line.
+  struct Spans {
+    uint64_t lineStart = 0;
+    uint64_t lineEnd = 0;
+    uint16_t keywordStart = 0;
+    uint16_t keywordEnd = 0;
+    uint16_t argumentStart = 0;  // at the opening double quote of a quoted argument
+    uint16_t argumentEnd = 0;    // past the closing double quote, when there is one
+    bool quoted = false;
+  };
+  const Spans& spans() const { return spans_; }
+  // The offset in the current line of the byte that became argument character `i`.
+  uint16_t argumentSource(size_t i) const {
+    return spans_.quoted ? quotedFrom_[i] : static_cast<uint16_t>(spans_.argumentStart + i);
+  }
+
  private:
   // The next byte of the source without taking it: 0-255, or kEnd.
   static constexpr int kEnd = -1;
@@ -87,12 +105,15 @@ class SourceReader : public SourcePosition {
   uint8_t block_[kBlockSize];
   size_t blockFill_ = 0;
   size_t blockPos_ = 0;
+  uint64_t blockOffset_ = 0;  // offset in the source of the block buffer's first byte
 
   char line_[kLineLength + 1] = {};
   size_t lineUsed_ = 0;  // bytes of the current line that may be nonzero
   char* cursor_ = line_;
   char keyword_[kKeywordLength + 1] = {};
   char argument_[kArgumentLength + 1] = {};
+  Spans spans_;
+  uint16_t quotedFrom_[kArgumentLength + 1] = {};
 };
 
 }  // namespace wdc

@@ -46,6 +46,7 @@ void AddDiffCommand(CLI::App& app, RunStatus& status);
 void AddHtmlCommand(CLI::App& app, RunStatus& status);
 void AddLintCommand(CLI::App& app, RunStatus& status);
 void AddFmtCommand(CLI::App& app, RunStatus& status);
+void AddLspCommand(CLI::App& app, RunStatus& status);
 
 // The whole program over its arguments; returns the exit status.
 int RunWdr(int argc, const char* const* argv);

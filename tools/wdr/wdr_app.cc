@@ -61,6 +61,7 @@ int RunWdr(int argc, const char* const* argv) {
   AddHtmlCommand(app, status);
   AddLintCommand(app, status);
   AddFmtCommand(app, status);
+  AddLspCommand(app, status);
   // Set last, so that the commands do not take it over.
   app.footer(kFooter);
   try {

@@ -1,0 +1,104 @@
+// A source as the compiler reads it: its lines, blocks, block names and what each byte is.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace wdc::lsp {
+
+// Byte offsets in the source, `end` one past the last byte.
+struct Span {
+  uint64_t start = 0;
+  uint64_t end = 0;
+  bool contains(uint64_t offset) const { return offset >= start && offset < end; }
+  bool touches(uint64_t offset) const { return offset >= start && offset <= end; }
+};
+
+// The statement table a line is split with.
+enum class Context { kTopLevel, kCommands, kTypeface, kFont, kTranslates, kWidths, kModel };
+const char* ContextName(Context context);
+
+enum class TokenKind {
+  kKeyword,
+  kBlockName,
+  kTypefaceClass,
+  kString,
+  kNumber,
+  kEscape,
+  kOperator,
+  kComment,
+  kIgnored,  // bytes the compiler reads past: after a statement, a zero byte or a cut
+  kInvalid,
+};
+struct Token {
+  Span span;
+  TokenKind kind = TokenKind::kIgnored;
+  bool declaration = false;  // a block name where its block starts
+  bool block = false;        // a keyword that opens or closes a block
+};
+
+// One line as the reader delivered it; `text` ends where the line's end starts.
+struct Line {
+  Span text;
+  Context context = Context::kTopLevel;
+};
+
+struct Block {
+  Context kind = Context::kTopLevel;
+  std::string name;        // as the compiler reads it; empty for COMMANDS, MODEL and FONT
+  Span keyword;            // the opening keyword
+  Span nameSpan;           // the name's bytes (inside the quotes), or the keyword
+  uint32_t firstLine = 0;  // 1-based lines of the opening and the closing line
+  uint32_t lastLine = 0;   // the last line read when the block was not closed
+  bool closed = false;
+  std::vector<Block> fonts;  // the FONT blocks of a TYPEFACE
+};
+
+// A block name where it defines its block or where a line refers to one.
+struct NameUse {
+  std::string name;
+  Span span;
+  Context expected = Context::kTopLevel;  // the kind of block the line wants
+  bool definition = false;
+  bool quoted = false;  // written in double quotes, so not folded to capitals
+};
+
+struct Keyword {
+  Span span;
+  std::string word;  // folded, as looked up
+  Context context = Context::kTopLevel;
+};
+struct Escape {
+  Span span;
+  int byte = 0;
+};
+struct WidthPair {
+  Span span;
+  int code = 0;
+  int width = 0;
+};
+
+struct Analysis {
+  std::vector<Line> lines;    // line n at index n - 1
+  std::vector<Token> tokens;  // in source order, never overlapping
+  std::vector<Block> blocks;
+  std::vector<NameUse> names;  // definitions the way the first pass takes them, then uses
+  std::vector<Keyword> keywords;
+  std::vector<Escape> escapes;
+  std::vector<WidthPair> widths;
+  std::unordered_map<std::string, size_t> definitions;  // name to its entry in `names`
+  uint64_t size = 0;
+
+  // The definition that `name` resolves to, as the compiler's symbol table finds it.
+  const NameUse* definitionOf(std::string_view name) const;
+  // The line index (0-based) whose text or line end holds `offset`.
+  size_t lineAt(uint64_t offset) const;
+};
+
+// Reads `bytes` with the compiler's reader, splitter, keyword tables and value readers.
+Analysis Analyze(std::string_view bytes);
+
+}  // namespace wdc::lsp

@@ -1,0 +1,30 @@
+// One handler per method of the protocol, each over the world of open documents.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "lsp/world.h"
+
+namespace wdc::lsp {
+
+// The parameters of textDocument/publishDiagnostics for a document.
+json PublishDiagnostics(const World& world, const Document& d);
+// Where a finding lies in its document.
+Span FindingSpan(const Document& d, const lint::Location& where);
+
+json SemanticTokensLegend();
+json SemanticTokensFull(World& world, const json& params);
+json DocumentSymbols(World& world, const json& params);
+json FoldingRanges(World& world, const json& params);
+json Definition(World& world, const json& params);
+json References(World& world, const json& params);
+json PrepareRename(World& world, const json& params);
+json Rename(World& world, const json& params);
+json Hover(World& world, const json& params);
+json Completion(World& world, const json& params);
+json Formatting(World& world, const json& params);
+
+// The block name (a definition or a use) at `offset`, or nullptr.
+const NameUse* NameAt(const Document& d, uint64_t offset);
+
+}  // namespace wdc::lsp

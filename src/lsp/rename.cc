@@ -1,0 +1,64 @@
+// textDocument/prepareRename and rename: a block's name at its definition and every use.
+#include "base/chars.h"
+#include "lsp/handlers.h"
+
+namespace wdc::lsp {
+namespace {
+
+const NameUse& RenameTarget(World& world, Document& d, const json& params) {
+  const NameUse* at = NameAt(d, world.OffsetOf(d, params));
+  if (at == nullptr || d.analysis.definitionOf(at->name) == nullptr) {
+    throw RequestError{error::kRequestFailed, "no block name here"};
+  }
+  return *at;
+}
+
+// Why `name` (source bytes) cannot replace `old`, or an empty text.
+std::string Refusal(const Document& d, const std::string& old, const std::string& name,
+                    bool folded) {
+  if (name.empty()) return "a block name cannot be empty";
+  if (name.size() > 32) return "a block name has at most 32 characters";
+  for (char c : name) {
+    unsigned char b = static_cast<unsigned char>(c);
+    if (isBlank(b) || c == '"' || c == '!' || c == ',' || c == '\\' || b < 0x20) {
+      return "a block name cannot hold blanks, quotes, commas, backslashes or \"!\"";
+    }
+    if (folded && foldByte(b) != b)
+      return "the name is written unquoted, so it must be in capitals";
+  }
+  if (name != old && d.analysis.definitionOf(name) != nullptr) return "a block of that name exists";
+  return "";
+}
+
+}  // namespace
+
+json PrepareRename(World& world, const json& params) {
+  Document& d = world.DocumentOf(params);
+  const NameUse* at = NameAt(d, world.OffsetOf(d, params));
+  if (at == nullptr || d.analysis.definitionOf(at->name) == nullptr) return nullptr;
+  return {{"range", world.RangeOf(d, at->span)}, {"placeholder", world.EditorText(at->name)}};
+}
+
+json Rename(World& world, const json& params) {
+  Document& d = world.DocumentOf(params);
+  const NameUse& target = RenameTarget(world, d, params);
+  const std::string& newText = params.at("newName").get_ref<const std::string&>();
+  std::string name = ToSourceBytes(newText, world.codePage);
+  if (world.EditorText(name) != newText) {
+    throw RequestError{error::kRequestFailed, "the new name has characters the code page lacks"};
+  }
+  bool folded = false;
+  for (const NameUse& n : d.analysis.names) {
+    if (n.name == target.name && !n.quoted) folded = true;
+  }
+  std::string why = Refusal(d, target.name, name, folded);
+  if (!why.empty()) throw RequestError{error::kRequestFailed, why};
+  json edits = json::array();
+  for (const NameUse& n : d.analysis.names) {
+    if (n.name == target.name)
+      edits.push_back({{"range", world.RangeOf(d, n.span)}, {"newText", newText}});
+  }
+  return {{"changes", {{d.uri, edits}}}};
+}
+
+}  // namespace wdc::lsp

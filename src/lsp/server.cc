@@ -1,0 +1,333 @@
+// The server's loop: framing, JSON-RPC, the lifecycle, and dispatch to the handlers.
+#include "lsp/server.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "lsp/handlers.h"
+#include "lsp/transport.h"
+#include "lsp/world.h"
+
+namespace wdc::lsp {
+namespace {
+
+using Request = json (*)(World&, const json&);
+
+// No message of the protocol nests anywhere near this deep.
+constexpr int kMaxDepth = 256;
+
+const std::map<std::string, Request>& Requests() {
+  static const std::map<std::string, Request> requests = {
+      {"textDocument/semanticTokens/full", SemanticTokensFull},
+      {"textDocument/documentSymbol", DocumentSymbols},
+      {"textDocument/foldingRange", FoldingRanges},
+      {"textDocument/definition", Definition},
+      {"textDocument/references", References},
+      {"textDocument/prepareRename", PrepareRename},
+      {"textDocument/rename", Rename},
+      {"textDocument/hover", Hover},
+      {"textDocument/completion", Completion},
+      {"textDocument/formatting", Formatting},
+  };
+  return requests;
+}
+
+// Whether the JSON text nests arrays and objects deeper than `limit`. Copies and comparisons
+// of values recurse, so such messages are refused before they are parsed.
+bool NestsDeeperThan(std::string_view text, int limit) {
+  int depth = 0;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// A position of the protocol; negative numbers are invalid, large ones are clamped later.
+Position PositionParam(const json& p) {
+  int64_t line = p.at("line").get<int64_t>();
+  int64_t character = p.at("character").get<int64_t>();
+  if (line < 0 || character < 0) throw RequestError{error::kInvalidParams, "negative position"};
+  return {static_cast<uint32_t>(std::min<int64_t>(line, UINT32_MAX)),
+          static_cast<uint32_t>(std::min<int64_t>(character, UINT32_MAX))};
+}
+
+class Server {
+ public:
+  Server(std::ostream& out, std::ostream& log, const ServerOptions& options)
+      : out_(out), log_(log), options_(options) {
+    world_.codePage = options.codePage;
+  }
+
+  bool exited() const { return exited_; }
+  int exitStatus() const { return shutdown_ ? 0 : 1; }
+
+  void Error(const json& id, int code, const std::string& message) {
+    log_ << "wdr lsp: " << message << "\n";
+    Send({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
+  }
+
+  void Handle(const json& message) {
+    if (!message.is_object())
+      return Error(nullptr, error::kInvalidRequest, "a message must be an object");
+    json id = message.contains("id") ? message["id"] : json();
+    bool request = message.contains("id");
+    if (request && !id.is_number_integer() && !id.is_string()) {
+      return Error(nullptr, error::kInvalidRequest, "an id must be a number or a text");
+    }
+    auto method = message.find("method");
+    if (method == message.end()) {
+      if (!request) Error(nullptr, error::kInvalidRequest, "a message needs a method");
+      return;  // a response to a request of ours: the server sends none
+    }
+    if (!method->is_string()) return Error(id, error::kInvalidRequest, "the method must be a text");
+    static const json kNoParams = json::object();
+    const json& params = message.contains("params") ? message["params"] : kNoParams;
+    if (!params.is_object() && !params.is_array()) {
+      return Error(id, error::kInvalidRequest, "params must be an object or an array");
+    }
+    const std::string& name = method->get_ref<const std::string&>();
+    try {
+      if (request) {
+        Respond(id, name, params);
+      } else {
+        Notify(name, params);
+      }
+    } catch (const RequestError& e) {
+      if (request) {
+        Error(id, e.code, e.message);
+      } else {
+        log_ << "wdr lsp: " << name << ": " << e.message << "\n";
+      }
+    } catch (const json::exception& e) {
+      if (request) {
+        Error(id, error::kInvalidParams, std::string("invalid params: ") + e.what());
+      } else {
+        log_ << "wdr lsp: " << name << ": invalid params: " << e.what() << "\n";
+      }
+    } catch (const std::exception& e) {
+      if (request) {
+        Error(id, error::kInternalError, std::string("internal error: ") + e.what());
+      } else {
+        log_ << "wdr lsp: " << name << ": internal error: " << e.what() << "\n";
+      }
+    }
+  }
+
+ private:
+  void Send(const json& message) {
+    // Invalid UTF-8 cannot reach the client: such bytes become U+FFFD.
+    if (!WriteMessage(out_, message.dump(-1, ' ', false, json::error_handler_t::replace))) {
+      log_ << "wdr lsp: cannot write to the client\n";
+      exited_ = true;
+    }
+  }
+  void Result(const json& id, const json& result) {
+    Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", result}});
+  }
+
+  void Respond(const json& id, const std::string& method, const json& params) {
+    if (method == "initialize") return Result(id, Initialize(params));
+    if (!initialized_) return Error(id, error::kServerNotInitialized, "initialize comes first");
+    if (shutdown_) return Error(id, error::kInvalidRequest, "the server is shut down");
+    if (method == "shutdown") {
+      shutdown_ = true;
+      return Result(id, nullptr);
+    }
+    auto it = Requests().find(method);
+    if (it == Requests().end())
+      return Error(id, error::kMethodNotFound, "unknown method " + method);
+    Result(id, it->second(world_, params));
+  }
+
+  void Notify(const std::string& method, const json& params) {
+    if (method == "exit") {
+      exited_ = true;
+      return;
+    }
+    if (!initialized_ || shutdown_) return;
+    if (method == "textDocument/didOpen") {
+      const json& doc = params.at("textDocument");
+      Publish(world_.Set(doc.at("uri").get<std::string>(),
+                         doc.at("text").get_ref<const std::string&>(),
+                         doc.value("version", int64_t{0})));
+    } else if (method == "textDocument/didChange") {
+      const json& doc = params.at("textDocument");
+      const std::string& uri = doc.at("uri").get_ref<const std::string&>();
+      const json& changes = params.at("contentChanges");
+      if (!changes.is_array() || changes.empty()) {
+        log_ << "wdr lsp: didChange: invalid params: contentChanges must be a list of changes\n";
+        return;
+      }
+      const Document* open = world_.Find(uri);
+      std::string text = open != nullptr ? open->text : std::string();
+      for (const json& change : changes) {
+        const std::string& replacement = change.at("text").get_ref<const std::string&>();
+        if (!change.contains("range")) {
+          text = replacement;
+          continue;
+        }
+        if (open == nullptr) {
+          log_ << "wdr lsp: didChange: a change of a range in a document that is not open\n";
+          return;
+        }
+        // Ranges count in the editor's text, which is UTF-8 whatever the source's code page.
+        LineIndex index(text, CodePage::kUtf8, world_.encoding);
+        const json& range = change.at("range");
+        uint64_t start = index.ToOffset(PositionParam(range.at("start")));
+        uint64_t end = index.ToOffset(PositionParam(range.at("end")));
+        if (end < start) std::swap(start, end);
+        text.replace(start, end - start, replacement);
+      }
+      Publish(world_.Set(uri, text, doc.value("version", int64_t{0})));
+    } else if (method == "workspace/didChangeConfiguration") {
+      // {"settings": {"wdr": {"codePage": ...}}}; other settings are not the server's.
+      const json& settings = params.at("settings");
+      if (!settings.is_object() || !settings.contains("wdr")) return;
+      const json& wdr = settings["wdr"];
+      if (!wdr.is_object() || !wdr.contains("codePage")) return;
+      CodePage page = world_.codePage;
+      if (!wdr["codePage"].is_string() ||
+          !ParseCodePage(wdr["codePage"].get_ref<const std::string&>(), &page)) {
+        log_ << "wdr lsp: didChangeConfiguration: codePage must be \"850\", \"latin1\" or "
+                "\"utf-8\"\n";
+        return;
+      }
+      if (page == world_.codePage) return;
+      world_.codePage = page;
+      world_.Reread([this](const Document& d) { Publish(d); });
+    } else if (method == "textDocument/didClose") {
+      std::string uri = params.at("textDocument").at("uri").get<std::string>();
+      world_.Close(uri);
+      SendNotification("textDocument/publishDiagnostics",
+                       {{"uri", uri}, {"diagnostics", json::array()}});
+    }
+    // Every other notification (initialized, didSave, $/cancelRequest, ...) needs nothing.
+  }
+
+  void Publish(const Document& d) {
+    SendNotification("textDocument/publishDiagnostics", PublishDiagnostics(world_, d));
+  }
+  void SendNotification(const char* method, const json& params) {
+    Send({{"jsonrpc", "2.0"}, {"method", method}, {"params", params}});
+  }
+
+  json Initialize(const json& params) {
+    if (initialized_) throw RequestError{error::kInvalidRequest, "initialize was sent twice"};
+    // The client's position encodings in its order of preference; UTF-16 when it names none.
+    world_.encoding = PositionEncoding::kUtf16;
+    const char* encoding = "utf-16";
+    const json* general = nullptr;
+    if (params.contains("capabilities") && params["capabilities"].contains("general")) {
+      general = &params["capabilities"]["general"];
+    }
+    if (general != nullptr && general->contains("positionEncodings")) {
+      for (const json& e : general->at("positionEncodings")) {
+        if (e == "utf-16") break;
+        if (e == "utf-8") {
+          world_.encoding = PositionEncoding::kUtf8;
+          encoding = "utf-8";
+          break;
+        }
+        if (e == "utf-32") {
+          world_.encoding = PositionEncoding::kUtf32;
+          encoding = "utf-32";
+          break;
+        }
+      }
+    }
+    if (params.contains("initializationOptions") && params["initializationOptions"].is_object()) {
+      const json& o = params["initializationOptions"];
+      if (o.contains("codePage")) {
+        if (!o["codePage"].is_string() ||
+            !ParseCodePage(o["codePage"].get_ref<const std::string&>(), &world_.codePage)) {
+          throw RequestError{error::kInvalidParams,
+                             "codePage must be \"850\", \"latin1\" or \"utf-8\""};
+        }
+      }
+    }
+    initialized_ = true;
+    json capabilities = {
+        {"positionEncoding", encoding},
+        {"textDocumentSync", {{"openClose", true}, {"change", 2}}},
+        {"hoverProvider", true},
+        {"completionProvider", {{"triggerCharacters", {","}}}},
+        {"definitionProvider", true},
+        {"referencesProvider", true},
+        {"renameProvider", {{"prepareProvider", true}}},
+        {"documentSymbolProvider", true},
+        {"foldingRangeProvider", true},
+        {"documentFormattingProvider", true},
+        {"semanticTokensProvider", {{"legend", SemanticTokensLegend()}, {"full", true}}},
+    };
+    return {{"capabilities", capabilities},
+            {"serverInfo", {{"name", "wdr"}, {"version", options_.version}}}};
+  }
+
+  std::ostream& out_;
+  std::ostream& log_;
+  ServerOptions options_;
+  World world_;
+  bool initialized_ = false;
+  bool shutdown_ = false;
+  bool exited_ = false;
+};
+
+}  // namespace
+
+bool ParseCodePage(std::string_view name, CodePage* page) {
+  if (name == "850" || name == "cp850" || name == "ibm850") {
+    *page = CodePage::k850;
+  } else if (name == "latin1" || name == "iso-8859-1") {
+    *page = CodePage::kLatin1;
+  } else if (name == "utf-8" || name == "utf8") {
+    *page = CodePage::kUtf8;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+int RunLanguageServer(std::istream& in, std::ostream& out, std::ostream& log,
+                      const ServerOptions& options) {
+  Server server(out, log, options);
+  while (!server.exited()) {
+    std::string body;
+    ReadResult r = ReadMessage(in, &body);
+    if (r == ReadResult::kEnd) break;
+    if (r == ReadResult::kBadHeader) {
+      server.Error(nullptr, error::kParseError, "a message header without a valid Content-Length");
+      continue;
+    }
+    if (NestsDeeperThan(body, kMaxDepth)) {
+      server.Error(nullptr, error::kInvalidRequest, "the message nests too deeply");
+      continue;
+    }
+    json message = json::parse(body, nullptr, false);
+    if (message.is_discarded()) {
+      server.Error(nullptr, error::kParseError, "the message is not JSON");
+      continue;
+    }
+    server.Handle(message);
+  }
+  return server.exitStatus();
+}
+
+}  // namespace wdc::lsp

@@ -1,0 +1,166 @@
+// Code page conversion of whole texts and the byte-to-position arithmetic of lines.
+#include "lsp/text.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/code_page_850.h"
+
+namespace wdc::lsp {
+namespace {
+
+// The code point at `text[i]` and the bytes it takes; broken sequences are U+FFFD, 1 byte.
+char32_t DecodeUtf8(std::string_view text, size_t i, uint32_t* length) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  *length = 1;
+  if (c < 0x80) return c;
+  uint32_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
+  if (n == 0 || i + n > text.size()) return 0xFFFD;
+  char32_t code = c & (0x7F >> n);
+  for (uint32_t k = 1; k < n; ++k) {
+    unsigned char b = static_cast<unsigned char>(text[i + k]);
+    if ((b & 0xC0) != 0x80) return 0xFFFD;
+    code = (code << 6) | (b & 0x3F);
+  }
+  *length = n;
+  return code;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+uint32_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+}  // namespace
+
+std::string ToSourceBytes(std::string_view text, CodePage page, std::vector<LostCharacter>* lost) {
+  if (page == CodePage::kUtf8) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    // Runs of ASCII are the same in every code page.
+    size_t ascii = i;
+    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    out.append(text, i, ascii - i);
+    i = ascii;
+    if (i == text.size()) break;
+    uint32_t length = 1;
+    char32_t c = DecodeUtf8(text, i, &length);
+    i += length;
+    int byte = page == CodePage::kLatin1 ? (c < 0x100 ? static_cast<int>(c) : -1)
+                                         : UnicodeToCodePage850(c);
+    if (byte < 0 && lost != nullptr) lost->push_back({out.size(), c});
+    out += static_cast<char>(byte < 0 ? '?' : byte);
+  }
+  return out;
+}
+
+std::string ToEditorText(std::string_view bytes, CodePage page) {
+  if (page == CodePage::kUtf8) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size());
+  for (char b : bytes) {
+    unsigned char c = static_cast<unsigned char>(b);
+    if (c < 0x80) {
+      out += b;
+    } else {
+      AppendUtf8(out, page == CodePage::kLatin1 ? c : CodePage850ToUnicode(c));
+    }
+  }
+  return out;
+}
+
+LineIndex::LineIndex(std::string_view bytes, CodePage page, PositionEncoding encoding,
+                     std::vector<LostCharacter> lost)
+    : bytes_(bytes), page_(page), encoding_(encoding), lost_(std::move(lost)) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    if (bytes[i] == '\r' || bytes[i] == '\n') starts_.push_back(i + 1);
+  }
+}
+
+uint64_t LineIndex::LineEnd(size_t line) const {
+  if (line + 1 >= starts_.size()) return bytes_.size();
+  uint64_t end = starts_[line + 1] - 1;
+  if (end > starts_[line] && bytes_[end] == '\n' && bytes_[end - 1] == '\r') --end;
+  return end;
+}
+
+void LineIndex::Character(uint64_t offset, uint32_t* bytes, uint32_t* units) const {
+  char32_t c;
+  if (page_ == CodePage::kUtf8) {
+    c = DecodeUtf8(bytes_, offset, bytes);
+  } else {
+    *bytes = 1;
+    unsigned char b = static_cast<unsigned char>(bytes_[offset]);
+    c = page_ == CodePage::kLatin1 || b < 0x80 ? b : CodePage850ToUnicode(b);
+    if (b == '?' && !lost_.empty()) {
+      auto it = std::lower_bound(lost_.begin(), lost_.end(), offset,
+                                 [](const LostCharacter& l, uint64_t o) { return l.offset < o; });
+      if (it != lost_.end() && it->offset == offset) c = it->character;
+    }
+  }
+  switch (encoding_) {
+    case PositionEncoding::kUtf16:
+      *units = c >= 0x10000 ? 2 : 1;
+      break;
+    case PositionEncoding::kUtf8:
+      *units = page_ == CodePage::kUtf8 ? *bytes : Utf8Length(c);
+      break;
+    case PositionEncoding::kUtf32:
+      *units = 1;
+      break;
+  }
+}
+
+uint32_t LineIndex::Units(uint64_t start, uint64_t end) const {
+  end = std::min<uint64_t>(end, bytes_.size());
+  uint32_t total = 0;
+  for (uint64_t o = start; o < end;) {
+    uint32_t b = 1, u = 1;
+    Character(o, &b, &u);
+    o += b;
+    total += u;
+  }
+  return total;
+}
+
+Position LineIndex::ToPosition(uint64_t offset) const {
+  offset = std::min<uint64_t>(offset, bytes_.size());
+  auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
+  size_t line = static_cast<size_t>(it - starts_.begin()) - 1;
+  uint64_t end = std::min(offset, LineEnd(line));
+  return {static_cast<uint32_t>(line), Units(starts_[line], end)};
+}
+
+uint64_t LineIndex::ToOffset(Position p) const {
+  if (p.line >= starts_.size()) return bytes_.size();
+  uint64_t o = starts_[p.line];
+  uint64_t end = LineEnd(p.line);
+  uint32_t units = 0;
+  while (o < end) {
+    uint32_t b = 1, u = 1;
+    Character(o, &b, &u);
+    if (units + u > p.character) break;
+    units += u;
+    o += b;
+  }
+  return o;
+}
+
+}  // namespace wdc::lsp

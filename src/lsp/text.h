@@ -1,0 +1,64 @@
+// Source bytes and the editor's text: the code page between them and positions in lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wdc::lsp {
+
+// How the bytes of a source stand for characters.
+enum class CodePage { k850, kLatin1, kUtf8 };
+// How the protocol counts the characters of a line.
+enum class PositionEncoding { kUtf16, kUtf8, kUtf32 };
+
+// A character of the editor's text that the code page lacks, and the byte that stands for it.
+struct LostCharacter {
+  uint64_t offset;  // of its byte in the source
+  char32_t character;
+};
+
+// The source bytes of an editor's text (UTF-8); a character the code page lacks becomes "?",
+// and is listed in `lost` when given, in the order of the text.
+std::string ToSourceBytes(std::string_view text, CodePage page,
+                          std::vector<LostCharacter>* lost = nullptr);
+// The editor's text (UTF-8) of source bytes.
+std::string ToEditorText(std::string_view bytes, CodePage page);
+
+struct Position {
+  uint32_t line = 0;
+  uint32_t character = 0;
+};
+
+// Lines of a source as the protocol counts them (ended by CR LF, LF or CR), with conversions
+// between byte offsets and positions.
+class LineIndex {
+ public:
+  LineIndex() = default;
+  // `lost` are the characters the editor has where the bytes hold a "?": positions count
+  // them as the editor does.
+  LineIndex(std::string_view bytes, CodePage page, PositionEncoding encoding,
+            std::vector<LostCharacter> lost = {});
+
+  Position ToPosition(uint64_t offset) const;
+  // The offset of a position; a position past a line's end is its end, a line past the last
+  // the end of the source.
+  uint64_t ToOffset(Position p) const;
+  // Units of the position encoding in bytes [start, end) of one line.
+  uint32_t Units(uint64_t start, uint64_t end) const;
+  size_t lineCount() const { return starts_.size(); }
+
+ private:
+  uint64_t LineEnd(size_t line) const;
+  // Bytes of the character at `offset` and its units.
+  void Character(uint64_t offset, uint32_t* bytes, uint32_t* units) const;
+
+  std::string_view bytes_;
+  CodePage page_ = CodePage::k850;
+  PositionEncoding encoding_ = PositionEncoding::kUtf16;
+  std::vector<uint64_t> starts_{0};
+  std::vector<LostCharacter> lost_;
+};
+
+}  // namespace wdc::lsp

@@ -1,0 +1,85 @@
+// Content-Length framing of the protocol's messages.
+#include "lsp/transport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+namespace wdc::lsp {
+namespace {
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+  size_t i = 0;
+  for (; prefix[i] != 0; ++i) {
+    if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) !=
+                                static_cast<unsigned char>(prefix[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Reads one header line without its LF; false at the end of the input. A line longer than
+// kMaxHeaderLine is read to its end but kept short, so that it cannot be a valid header.
+bool ReadHeaderLine(std::istream& in, std::string* line) {
+  line->clear();
+  std::streambuf* buffer = in.rdbuf();
+  for (;;) {
+    int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(std::ios::eofbit);
+      return !line->empty();
+    }
+    if (c == '\n') return true;
+    if (line->size() < kMaxHeaderLine) line->push_back(static_cast<char>(c));
+  }
+}
+
+}  // namespace
+
+ReadResult ReadMessage(std::istream& in, std::string* body) {
+  bool sawHeader = false;
+  bool lengthValid = false;
+  size_t length = 0;
+  std::string line;
+  for (;;) {
+    if (!ReadHeaderLine(in, &line)) return ReadResult::kEnd;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) {
+      if (!sawHeader) continue;  // blank lines between messages
+      break;
+    }
+    sawHeader = true;
+    if (StartsWithNoCase(line, "content-length:")) {
+      const char* p = line.c_str() + 15;
+      while (*p == ' ' || *p == '\t') ++p;
+      char* end = nullptr;
+      errno = 0;
+      unsigned long long n = std::strtoull(p, &end, 10);
+      while (end != nullptr && (*end == ' ' || *end == '\t')) ++end;
+      lengthValid =
+          end != p && end != nullptr && *end == 0 && errno == 0 && *p != '-' && n <= kMaxBody;
+      length = lengthValid ? static_cast<size_t>(n) : 0;
+    }
+  }
+  if (!lengthValid) return ReadResult::kBadHeader;
+  // The body grows as its bytes arrive, so that a length the input never fills costs nothing.
+  body->clear();
+  constexpr size_t kChunk = size_t{1} << 20;
+  while (body->size() < length) {
+    size_t have = body->size();
+    size_t want = std::min(kChunk, length - have);
+    body->resize(have + want);
+    if (!in.read(body->data() + have, static_cast<std::streamsize>(want))) return ReadResult::kEnd;
+  }
+  return ReadResult::kMessage;
+}
+
+bool WriteMessage(std::ostream& out, const std::string& body) {
+  out << "Content-Length: " << body.size() << "\r\n\r\n" << body;
+  out.flush();
+  return static_cast<bool>(out);
+}
+
+}  // namespace wdc::lsp

@@ -1,0 +1,57 @@
+// Keeping the open documents read: every change is read again whole.
+#include "lsp/world.h"
+
+#include <utility>
+
+namespace wdc::lsp {
+
+Document& World::Set(const std::string& uri, std::string_view text, int64_t version) {
+  std::unique_ptr<Document>& slot = documents_[uri];
+  if (!slot) slot = std::make_unique<Document>();
+  Document& d = *slot;
+  d.uri = uri;
+  d.version = version;
+  d.text = std::string(text);
+  std::vector<LostCharacter> lost;
+  d.bytes = ToSourceBytes(text, codePage, &lost);
+  d.index = LineIndex(d.bytes, codePage, encoding, std::move(lost));
+  d.analysis = Analyze(d.bytes);
+  d.findings = lint::LintSource(uri, d.bytes);
+  return d;
+}
+
+void World::Close(const std::string& uri) { documents_.erase(uri); }
+
+const Document* World::Find(const std::string& uri) const {
+  auto it = documents_.find(uri);
+  return it == documents_.end() ? nullptr : it->second.get();
+}
+
+Document& World::DocumentOf(const json& params) {
+  const std::string& uri = params.at("textDocument").at("uri").get_ref<const std::string&>();
+  auto it = documents_.find(uri);
+  if (it == documents_.end())
+    throw RequestError{error::kInvalidParams, "document not open: " + uri};
+  return *it->second;
+}
+
+json World::PositionOf(const Document& d, uint64_t offset) const {
+  Position p = d.index.ToPosition(offset);
+  return {{"line", p.line}, {"character", p.character}};
+}
+
+json World::RangeOf(const Document& d, Span span) const {
+  return {{"start", PositionOf(d, span.start)}, {"end", PositionOf(d, span.end)}};
+}
+
+uint64_t World::OffsetOf(const Document& d, const json& params) const {
+  const json& p = params.at("position");
+  int64_t line = p.at("line").get<int64_t>();
+  int64_t character = p.at("character").get<int64_t>();
+  if (line < 0 || character < 0) throw RequestError{error::kInvalidParams, "negative position"};
+  Position pos{static_cast<uint32_t>(std::min<int64_t>(line, UINT32_MAX)),
+               static_cast<uint32_t>(std::min<int64_t>(character, UINT32_MAX))};
+  return d.index.ToOffset(pos);
+}
+
+}  // namespace wdc::lsp

@@ -1,0 +1,81 @@
+// The open documents and the settings of one session of the server.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "lint/lint.h"
+#include "lsp/analysis.h"
+#include "lsp/text.h"
+
+namespace wdc::lsp {
+
+using nlohmann::json;
+
+// One open source: its bytes and what was read from them.
+struct Document {
+  std::string uri;
+  int64_t version = 0;
+  std::string text;   // the editor's text, as the client sent it
+  std::string bytes;  // the source's bytes in its code page
+  LineIndex index;
+  Analysis analysis;
+  std::vector<lint::Finding> findings;
+};
+
+// A failed request: its error code and message.
+struct RequestError {
+  int code;
+  std::string message;
+};
+
+namespace error {
+inline constexpr int kParseError = -32700;
+inline constexpr int kInvalidRequest = -32600;
+inline constexpr int kMethodNotFound = -32601;
+inline constexpr int kInvalidParams = -32602;
+inline constexpr int kInternalError = -32603;
+inline constexpr int kServerNotInitialized = -32002;
+inline constexpr int kRequestFailed = -32803;
+}  // namespace error
+
+class World {
+ public:
+  CodePage codePage = CodePage::k850;
+  PositionEncoding encoding = PositionEncoding::kUtf16;
+
+  // Opens or replaces a document with the editor's text, and reads it.
+  Document& Set(const std::string& uri, std::string_view text, int64_t version);
+  void Close(const std::string& uri);
+  // The open document of `uri`, or nullptr.
+  const Document* Find(const std::string& uri) const;
+  // Reads every open document again, after a change of the code page; calls `done` for each.
+  template <typename Done>
+  void Reread(Done done) {
+    for (auto& [uri, d] : documents_) {
+      std::string text = std::move(d->text);
+      done(Set(uri, text, d->version));
+    }
+  }
+  // The open document of `params.textDocument.uri`; throws RequestError when none is open.
+  Document& DocumentOf(const json& params);
+  size_t size() const { return documents_.size(); }
+
+  // Protocol ranges and positions of byte offsets, and back.
+  json PositionOf(const Document& d, uint64_t offset) const;
+  json RangeOf(const Document& d, Span span) const;
+  // The byte offset of `params.position`, clamped to the document.
+  uint64_t OffsetOf(const Document& d, const json& params) const;
+  std::string EditorText(std::string_view bytes) const { return ToEditorText(bytes, codePage); }
+
+ private:
+  std::map<std::string, std::unique_ptr<Document>> documents_;
+};
+
+}  // namespace wdc::lsp
