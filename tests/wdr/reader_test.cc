@@ -45,7 +45,7 @@ std::vector<uint8_t> Sample() {
 
 uint16_t Offset(const std::vector<uint8_t>& bytes, int record) {
   uint16_t table = format::getU16(bytes.data());
-  return format::getU16(&bytes[table + 2 * (record - 1)]);
+  return format::getU16(&bytes[static_cast<size_t>(table + 2 * (record - 1))]);
 }
 
 TEST(ReadDriver, FindsEveryKindByReferenceOrStructure) {
@@ -163,7 +163,7 @@ void ExerciseAll(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& 
 TEST(ReadDriver, SurvivesEveryTruncation) {
   std::vector<uint8_t> original = Sample();
   for (size_t n = 0; n < original.size(); ++n) {
-    std::vector<uint8_t> cut(original.begin(), original.begin() + n);
+    std::vector<uint8_t> cut(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(n));
     ExerciseAll(cut, original);
     EXPECT_FALSE(ReadDriver(cut).problems.empty()) << n << " bytes";
   }

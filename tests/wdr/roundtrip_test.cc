@@ -89,15 +89,16 @@ std::string TightSource(uint32_t seed) {
   int typefaces = 10 + below(30);
   std::vector<std::string> names{""};
   for (int i = 0; i < typefaces; ++i) {
-    std::string name = i == 0 ? "" : std::string(1, kNames[i - 1]);
+    std::string name = i == 0 ? "" : std::string(1, kNames[static_cast<size_t>(i - 1)]);
     if (i > 0) names.push_back(name);
     s += "TYPEFACE \"" + name + "\"\r\nNAME F" + std::to_string(i) + "\r\nTYPE PICA\r\n";
     s += "FONT\r\nWIDTH 10\r\nHEIGHT 100\r\nCOMMAND C" + std::to_string(i) + "\r\nEND_FONT\r\n";
     s += "END_TYPEFACE\r\n";
   }
-  std::string list = names[below(static_cast<int>(names.size()))];
+  std::string list = names[static_cast<size_t>(below(static_cast<int>(names.size())))];
   for (;;) {
-    std::string next = below(3) == 0 ? "" : names[below(static_cast<int>(names.size()))];
+    std::string next =
+        below(3) == 0 ? "" : names[static_cast<size_t>(below(static_cast<int>(names.size())))];
     if (9 + list.size() + 1 + next.size() > 256) break;
     list += "," + next;
   }

@@ -55,11 +55,13 @@ class Generator {
   bool chance(int percent) { return below(100) < percent; }
   template <typename T>
   const T& pick(const std::vector<T>& v) {
-    return v[below(static_cast<int>(v.size()))];
+    return v[static_cast<size_t>(below(static_cast<int>(v.size())))];
   }
 
   void line(const std::string& text) { out_ += text + (chance(90) ? "\r\n" : "\n"); }
-  void comment() { line(std::string(below(3), ' ') + "! generated \"text\" <27> here"); }
+  void comment() {
+    line(std::string(static_cast<size_t>(below(3)), ' ') + "! generated \"text\" <27> here");
+  }
 
   unsigned char anyByte() {
     if (chance(50)) return kTricky[below(sizeof(kTricky))];
@@ -99,15 +101,21 @@ class Generator {
   std::string escapedArgument(const Bytes& bytes) {
     std::string s;
     if (!bytes.empty() && chance(40)) {
-      for (unsigned char b : bytes) {
+      for (char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
         bool literal = PlainByte(b) && !chance(15);
-        s +=
-            literal ? std::string(1, (b >= 'A' && b <= 'Z' && chance(30)) ? b + 32 : b) : escape(b);
+        if (literal) {
+          const bool lower = b >= 'A' && b <= 'Z' && chance(30);
+          s += static_cast<char>(lower ? b + 32 : b);
+        } else {
+          s += escape(b);
+        }
       }
       return s;
     }
     s = "\"";
-    for (unsigned char b : bytes) {
+    for (char byte : bytes) {
+      const auto b = static_cast<unsigned char>(byte);
       if (b == 0 || b == 0x0A || b == 0x0D || b == 0x1A || b == '<' || chance(15)) {
         s += escape(b);
       } else {
@@ -146,7 +154,7 @@ class Generator {
   // A name as an argument taken as it stands.
   std::string nameArgument(const Bytes& name) {
     bool plain = !name.empty();
-    for (unsigned char c : name) plain = plain && PlainByte(c);
+    for (char c : name) plain = plain && PlainByte(static_cast<unsigned char>(c));
     if (plain && chance(70)) {
       std::string s = name;
       if (chance(30)) {
@@ -246,7 +254,8 @@ class Generator {
         pair += (chance(20) ? " " : "") + std::to_string(below(256));
       } else {
         pair += "\"";
-        for (unsigned char b : randomBytes(16)) {
+        for (char byte : randomBytes(16)) {
+          const auto b = static_cast<unsigned char>(byte);
           if (b == 0 || b == 0x0A || b == 0x0D || b == 0x1A || b == '<' || b == '"' || chance(10)) {
             pair += escape(b);
           } else {
