@@ -32,8 +32,8 @@ end
 check(count == 1, count .. ' clients attached, not 1')
 check(vim.bo[buffer].omnifunc == 'v:lua.vim.lsp.omnifunc', 'omnifunc is "' .. vim.bo[buffer].omnifunc .. '"')
 
--- An edit reaches the server, whose answer replaces the diagnostics.
-vim.api.nvim_buf_set_lines(buffer, 3, 4, false, { '    RESET2      <27>F' })
+-- An edit that mends the line reaches the server, whose answer replaces the diagnostics.
+vim.api.nvim_buf_set_lines(buffer, 3, 4, false, { '    BOLD_ON     <27>F' })
 check(vim.wait(10000, function() return #vim.diagnostic.get(buffer) == 0 end, 20),
   'the diagnostic stayed after the line was changed')
 

@@ -2,8 +2,9 @@
 # Tries one editor set-up of editors/ against the stand-in server: the editor opens a source
 # with an error in a fresh project, must start "wdr lsp" from the PATH and show the
 # diagnostic, and the server's log must show the project's top folder and the language.
-#   [WD_WDR=wdr] run_client_test.sh neovim|vim-ale|emacs ROOT NODE PROGRAM [ALE_FOLDER]
-# With WD_WDR, the set-ups that also run wdr's other commands (formatting) are tried on it.
+#   [WD_WDR=wdr [WD_SERVER=real]] run_client_test.sh neovim|vim-ale|emacs ROOT NODE PROGRAM [ALE_FOLDER]
+# With WD_WDR, the set-ups that also run wdr's other commands (formatting) are tried on it;
+# with WD_SERVER=real as well, they are tried on its language server instead of the stand-in.
 set -u
 kind=$1
 root=$2
@@ -20,16 +21,20 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/project/.git" "$work/project/drivers" "$work/home" "$work/bin"
 cp "$here/errors.wd" "$work/project/drivers/errors.wd"
 : >"$work/project/drivers/second.wd"
-# "wdr lsp" starts the stand-in server; the other commands are those of the wdr that WD_WDR
-# names, when it names one.
-cat >"$work/bin/wdr" <<SCRIPT
+# "wdr lsp" starts the stand-in server, or with WD_SERVER=real the server of the wdr that
+# WD_WDR names; the other commands are those of that wdr, when there is one.
+if [ "${WD_SERVER:-}" = real ]; then
+  ln -s "$WD_WDR" "$work/bin/wdr"
+else
+  cat >"$work/bin/wdr" <<SCRIPT
 #!/bin/sh
 [ "\$1" = lsp ] && exec "$node" "$here/stand_in_server.js"
 [ -n "${WD_WDR:-}" ] && exec "${WD_WDR:-}" "\$@"
 echo "only wdr lsp stands in here" >&2
 exit 2
 SCRIPT
-chmod +x "$work/bin/wdr"
+  chmod +x "$work/bin/wdr"
+fi
 PATH="$work/bin:$PATH"
 HOME="$work/home"
 WD_LSP_LOG="$work/server.log"
@@ -69,5 +74,8 @@ case $kind in
     echo "unknown set-up $kind"
     exit 2 ;;
 esac
-"$node" "$here/check_server_log.js" "$WD_LSP_LOG" "$work/project" "$WD_FIXTURE" || status=1
+# Only the stand-in keeps a log of what it was sent.
+if [ "${WD_SERVER:-}" != real ]; then
+  "$node" "$here/check_server_log.js" "$WD_LSP_LOG" "$work/project" "$WD_FIXTURE" || status=1
+fi
 exit $status
