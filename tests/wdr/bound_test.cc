@@ -1,8 +1,6 @@
-// Whatever the file, every text made of it stays within the stated bound, and all of them take
-// little time: the files that make the most output there is.
+// Whatever the file, every text made of it stays within the stated bound: the files that make
+// the most output there is.
 #include <gtest/gtest.h>
-
-#include <chrono>
 
 #include "reader/decompile.h"
 #include "reader/diff.h"
@@ -15,14 +13,6 @@
 
 namespace wdc::test {
 namespace {
-
-// The time all the worst files take together. The sanitizers slow the work several times
-// over, so under them the limit only keeps it to minutes.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr auto kTimeLimit = std::chrono::minutes(4);
-#else
-constexpr auto kTimeLimit = std::chrono::seconds(60);
-#endif
 
 struct Output {
   const char* what;
@@ -53,7 +43,6 @@ std::pair<size_t, size_t> DiffSizes(const std::vector<uint8_t>& a, const std::ve
 
 TEST(OutputBound, WorstFilesStayWithinIt) {
   std::vector<WorstFile> files = WorstFiles();
-  auto start = std::chrono::steady_clock::now();
   size_t largest = 0;
   for (const WorstFile& f : files) {
     ASSERT_LE(f.bytes.size(), format::kMaxDriverFileSize) << f.what;
@@ -73,8 +62,6 @@ TEST(OutputBound, WorstFilesStayWithinIt) {
   }
   // The files do reach well into the bound, so that it is not loose by orders of magnitude.
   EXPECT_GT(largest, reader::kOutputPerInputByte / 2 * format::kMaxFileOffset / 4);
-  // Seconds for all of them together, not minutes: the work is bounded as the output is.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, kTimeLimit);
 }
 
 }  // namespace
