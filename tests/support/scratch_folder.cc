@@ -2,6 +2,9 @@
 #include "support/scratch_folder.h"
 
 #include <stdlib.h>
+#ifdef _WIN32
+#include <process.h>
+#endif
 
 #include <random>
 #include <stdexcept>
@@ -16,8 +19,9 @@ namespace wdc::test {
 ScratchFolder::ScratchFolder(const std::string& prefix) {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::filesystem::path name = std::filesystem::temp_directory_path() /
-                                 (prefix + "-" + std::to_string(random() % 1000000000u));
+    std::filesystem::path name =
+        std::filesystem::temp_directory_path() /
+        (prefix + "-" + std::to_string(_getpid()) + "-" + std::to_string(random() % 1000000000u));
     std::error_code error;
     if (std::filesystem::create_directory(name, error)) {
       path_ = name;
