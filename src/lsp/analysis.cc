@@ -49,6 +49,25 @@ size_t Analysis::lineAt(uint64_t offset) const {
   return it == lines.begin() ? 0 : static_cast<size_t>(it - lines.begin() - 1);
 }
 
+const KeywordTable& KeywordsOf(Context context) {
+  switch (context) {
+    case Context::kCommands:
+      return kCommandsKeywords;
+    case Context::kTypeface:
+      return kTypefaceKeywords;
+    case Context::kFont:
+      return kFontKeywords;
+    case Context::kTranslates:
+      return kTranslatesKeywords;
+    case Context::kWidths:
+      return kWidthsKeywords;
+    case Context::kModel:
+      return kModelKeywords;
+    default:
+      return kTopLevelKeywords;
+  }
+}
+
 namespace {
 
 constexpr const char* kSourceName = "PRN.WD";
@@ -243,7 +262,7 @@ class Walker {
       if (kind == Context::kTypeface || kind == Context::kTranslates || kind == Context::kWidths) {
         Define(kind);
       }
-      closed = Skim(TableOf(kind));
+      closed = Skim(KeywordsOf(kind));
     }
   }
   bool Skim(const KeywordTable& table) {
@@ -276,24 +295,6 @@ class Walker {
         return Context::kModel;
       default:
         return Context::kTopLevel;
-    }
-  }
-  static const KeywordTable& TableOf(Context kind) {
-    switch (kind) {
-      case Context::kCommands:
-        return kCommandsKeywords;
-      case Context::kTypeface:
-        return kTypefaceKeywords;
-      case Context::kFont:
-        return kFontKeywords;
-      case Context::kTranslates:
-        return kTranslatesKeywords;
-      case Context::kWidths:
-        return kWidthsKeywords;
-      case Context::kModel:
-        return kModelKeywords;
-      default:
-        return kTopLevelKeywords;
     }
   }
 
@@ -530,7 +531,7 @@ class Walker {
 
   // WIDTHS and TRANSLATES: every line but the closing one is read as pairs.
   void PairsBlock(Block& block) {
-    const KeywordTable& table = TableOf(block.kind);
+    const KeywordTable& table = KeywordsOf(block.kind);
     std::bitset<256> given;
     while (NextLine()) {
       if (reader_.splitStatement(table) == kCloseIndex) {

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/keyword_table.h"
+
 namespace wdc::lsp {
 
 // Byte offsets in the source, `end` one past the last byte.
@@ -20,6 +22,8 @@ struct Span {
 // The statement table a line is split with.
 enum class Context { kTopLevel, kCommands, kTypeface, kFont, kTranslates, kWidths, kModel };
 const char* ContextName(Context context);
+// The keywords of the statements that `context` reads.
+const KeywordTable& KeywordsOf(Context context);
 
 enum class TokenKind {
   kKeyword,

@@ -12,25 +12,6 @@ constexpr int kKeywordItem = 14;
 constexpr int kClassItem = 7;
 constexpr int kEnumMemberItem = 20;
 
-const KeywordTable& TableOf(Context context) {
-  switch (context) {
-    case Context::kCommands:
-      return kCommandsKeywords;
-    case Context::kTypeface:
-      return kTypefaceKeywords;
-    case Context::kFont:
-      return kFontKeywords;
-    case Context::kTranslates:
-      return kTranslatesKeywords;
-    case Context::kWidths:
-      return kWidthsKeywords;
-    case Context::kModel:
-      return kModelKeywords;
-    default:
-      return kTopLevelKeywords;
-  }
-}
-
 // The kind of block whose names the argument of `keyword` takes.
 Context NamesFor(Context context, std::string_view keyword) {
   if (context == Context::kFont && keyword.starts_with("WIDTH") && keyword != "WIDTH_SCALE") {
@@ -69,7 +50,7 @@ json Completion(World& world, const json& params) {
   uint64_t word = p;
   while (p < offset && !isBlank(static_cast<unsigned char>(d.bytes[p]))) ++p;
   if (p == offset) {
-    const KeywordTable& table = TableOf(context);
+    const KeywordTable& table = KeywordsOf(context);
     for (int i = 1; table.words[i][0] != 0; ++i) {
       items.push_back({{"label", table.words[i]}, {"kind", kKeywordItem}});
     }
