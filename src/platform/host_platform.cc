@@ -160,10 +160,7 @@ int HostPlatform::createOutput(const char* target, FileHandle source, FileHandle
 }
 
 void HostPlatform::forgetOutput() {
-  if (writeFile_ == outputFile_) {
-    writeFile_ = kNoFile;
-    writeFill_ = 0;
-  }
+  dropBuffers(outputFile_);
   ::unlink(pendingOutput);
   pendingOutputSet = 0;
   outputFile_ = kNoFile;
@@ -173,8 +170,7 @@ void HostPlatform::forgetOutput() {
 int HostPlatform::commitOutput(FileHandle file, const char* target) {
   (void)target;  // the path was resolved when the output was created
   if (file != outputFile_ || file == kNoFile) return kFailed;
-  bool written = writeFile_ != file || flushWrites() == 0;
-  if (writeFile_ == file) writeFile_ = kNoFile;
+  bool written = finishBuffers(file) == 0;
   // On the disk before it takes the target's place, so that a crash leaves either driver
   // whole.
   written = written && ::fsync(file) == 0;
@@ -198,34 +194,19 @@ int HostPlatform::discardOutput(FileHandle file) {
   return closed == 0 ? 0 : kFailed;
 }
 
-int HostPlatform::read(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) {
-  if (readAheadFile_ != file) {
-    readAheadFile_ = file;
-    readAheadPos_ = readAheadFill_ = 0;
-  }
-  if (readAheadPos_ == readAheadFill_) {
-    ssize_t n;
-    do {
-      n = ::read(file, readAhead_, sizeof(readAhead_));
-    } while (n < 0 && errno == EINTR);
-    if (n < 0) return kFailed;
-    readAheadPos_ = 0;
-    readAheadFill_ = static_cast<size_t>(n);
-  }
-  size_t n = readAheadFill_ - readAheadPos_;
-  if (n > capacity) n = capacity;
-  std::memcpy(buffer, readAhead_ + readAheadPos_, n);
-  readAheadPos_ += n;
-  *count = n;
+int HostPlatform::systemRead(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) {
+  ssize_t n;
+  do {
+    n = ::read(file, buffer, capacity);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return kFailed;
+  *count = static_cast<size_t>(n);
   return 0;
 }
 
-int HostPlatform::flushWrites() {
-  const uint8_t* bytes = writeBehind_;
-  size_t count = writeFill_;
-  writeFill_ = 0;
+int HostPlatform::systemWrite(FileHandle file, const uint8_t* bytes, size_t count) {
   while (count > 0) {
-    ssize_t n = ::write(writeFile_, bytes, count);
+    ssize_t n = ::write(file, bytes, count);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return kFailed;
     bytes += n;
@@ -234,38 +215,11 @@ int HostPlatform::flushWrites() {
   return 0;
 }
 
-int HostPlatform::write(FileHandle file, const uint8_t* bytes, size_t count) {
-  if (writeFile_ != file) {
-    if (writeFile_ != kNoFile && flushWrites() != 0) return kFailed;
-    writeFile_ = file;
-  }
-  while (count > 0) {
-    if (writeFill_ == sizeof(writeBehind_) && flushWrites() != 0) return kFailed;
-    size_t n = sizeof(writeBehind_) - writeFill_;
-    if (n > count) n = count;
-    std::memcpy(writeBehind_ + writeFill_, bytes, n);
-    writeFill_ += n;
-    bytes += n;
-    count -= n;
-  }
-  return 0;
-}
-
-int HostPlatform::seekToStart(FileHandle file) {
-  if (readAheadFile_ == file) readAheadFile_ = kNoFile;
-  if (writeFile_ == file && flushWrites() != 0) return kFailed;
+int HostPlatform::systemSeekToStart(FileHandle file) {
   return ::lseek(file, 0, SEEK_SET) == 0 ? 0 : kFailed;
 }
 
-int HostPlatform::close(FileHandle file) {
-  if (readAheadFile_ == file) readAheadFile_ = kNoFile;
-  bool flushed = true;
-  if (writeFile_ == file) {
-    flushed = flushWrites() == 0;
-    writeFile_ = kNoFile;
-  }
-  return ::close(file) == 0 && flushed ? 0 : kFailed;
-}
+int HostPlatform::systemClose(FileHandle file) { return ::close(file) == 0 ? 0 : kFailed; }
 
 int HostPlatform::remove(const char* name) {
   std::string path;

@@ -3,45 +3,33 @@
 
 #include <string>
 
-#include "base/limits.h"
-#include "platform/platform.h"
+#include "platform/buffered_platform.h"
 
 namespace wdc {
 
-class HostPlatform : public Platform {
+class HostPlatform : public BufferedPlatform {
  public:
   void writeConsole(const char* bytes, size_t count) override;
   int openForReading(const char* name, FileHandle* file) override;
   int createOutput(const char* target, FileHandle source, FileHandle* file) override;
   int commitOutput(FileHandle file, const char* target) override;
   int discardOutput(FileHandle file) override;
-  int read(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) override;
-  int write(FileHandle file, const uint8_t* bytes, size_t count) override;
-  int seekToStart(FileHandle file) override;
-  int close(FileHandle file) override;
   int remove(const char* name) override;
   void* allocate(size_t size) override;
   void release(void* block) override;
   int currentDirectory(char* buffer, size_t capacity) override;
 
- private:
-  // Read-ahead for the file being read: the reader asks for small blocks, the kernel is
-  // asked for large ones.
-  FileHandle readAheadFile_ = kNoFile;
-  size_t readAheadPos_ = 0;
-  size_t readAheadFill_ = 0;
-  uint8_t readAhead_[limits::kHostReadAheadSize];
+ protected:
+  int systemRead(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) override;
+  int systemWrite(FileHandle file, const uint8_t* bytes, size_t count) override;
+  int systemSeekToStart(FileHandle file) override;
+  int systemClose(FileHandle file) override;
 
+ private:
   // The output being written and the place it goes to when complete.
   FileHandle outputFile_ = kNoFile;
   std::string outputPath_;
   void forgetOutput();
-
-  // Write-behind for the file being written, so that a driver goes out in one piece.
-  int flushWrites();
-  FileHandle writeFile_ = kNoFile;
-  size_t writeFill_ = 0;
-  uint8_t writeBehind_[limits::kHostWriteBehindSize];
 };
 
 // The command tail of a host process: its arguments joined with single blanks, each taken

@@ -214,11 +214,7 @@ int WindowsPlatform::createOutput(const char* target, FileHandle source, FileHan
 }
 
 void WindowsPlatform::forgetOutput() {
-  if (writeFile_ == outputFile_) {
-    writeFile_ = kNoFile;
-    writeFill_ = 0;
-  }
-  if (readAheadFile_ == outputFile_) readAheadFile_ = kNoFile;
+  dropBuffers(outputFile_);
   DeleteFileW(outputSlot_.c_str());
   ClearPendingOutput();
   outputFile_ = kNoFile;
@@ -229,9 +225,7 @@ void WindowsPlatform::forgetOutput() {
 int WindowsPlatform::commitOutput(FileHandle file, const char* target) {
   (void)target;  // the path was completed when the output was created
   if (file != outputFile_ || file == kNoFile) return kFailed;
-  bool written = writeFile_ != file || flushWrites() == 0;
-  if (writeFile_ == file) writeFile_ = kNoFile;
-  if (readAheadFile_ == file) readAheadFile_ = kNoFile;
+  bool written = finishBuffers(file) == 0;
   // On the disk before it takes the target's place, so that a crash leaves either driver
   // whole.
   written = written && FlushFileBuffers(handleOf(file)) != 0;
@@ -250,42 +244,26 @@ int WindowsPlatform::commitOutput(FileHandle file, const char* target) {
 
 int WindowsPlatform::discardOutput(FileHandle file) {
   if (file != outputFile_ || file == kNoFile) return kFailed;
-  if (writeFile_ == file) {
-    writeFile_ = kNoFile;
-    writeFill_ = 0;
-  }
+  dropBuffers(file);
   int closed = closeHandle(file);
   forgetOutput();
   return closed;
 }
 
-int WindowsPlatform::read(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) {
+int WindowsPlatform::systemRead(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) {
   HANDLE h = handleOf(file);
-  if (h == INVALID_HANDLE_VALUE) return kFailed;
-  if (readAheadFile_ != file) {
-    readAheadFile_ = file;
-    readAheadPos_ = readAheadFill_ = 0;
+  DWORD n = 0;
+  if (h == INVALID_HANDLE_VALUE ||
+      !ReadFile(h, buffer, static_cast<DWORD>(capacity), &n, nullptr)) {
+    return kFailed;
   }
-  if (readAheadPos_ == readAheadFill_) {
-    DWORD n = 0;
-    if (!ReadFile(h, readAhead_, sizeof(readAhead_), &n, nullptr)) return kFailed;
-    readAheadPos_ = 0;
-    readAheadFill_ = n;
-  }
-  size_t n = readAheadFill_ - readAheadPos_;
-  if (n > capacity) n = capacity;
-  std::memcpy(buffer, readAhead_ + readAheadPos_, n);
-  readAheadPos_ += n;
   *count = n;
   return 0;
 }
 
-int WindowsPlatform::flushWrites() {
-  const uint8_t* bytes = writeBehind_;
-  size_t count = writeFill_;
-  writeFill_ = 0;
-  HANDLE h = handleOf(writeFile_);
-  if (count > 0 && h == INVALID_HANDLE_VALUE) return kFailed;
+int WindowsPlatform::systemWrite(FileHandle file, const uint8_t* bytes, size_t count) {
+  HANDLE h = handleOf(file);
+  if (h == INVALID_HANDLE_VALUE) return kFailed;
   while (count > 0) {
     DWORD n = 0;
     if (!WriteFile(h, bytes, static_cast<DWORD>(count), &n, nullptr) || n == 0) return kFailed;
@@ -295,40 +273,13 @@ int WindowsPlatform::flushWrites() {
   return 0;
 }
 
-int WindowsPlatform::write(FileHandle file, const uint8_t* bytes, size_t count) {
-  if (writeFile_ != file) {
-    if (writeFile_ != kNoFile && flushWrites() != 0) return kFailed;
-    writeFile_ = file;
-  }
-  while (count > 0) {
-    if (writeFill_ == sizeof(writeBehind_) && flushWrites() != 0) return kFailed;
-    size_t n = sizeof(writeBehind_) - writeFill_;
-    if (n > count) n = count;
-    std::memcpy(writeBehind_ + writeFill_, bytes, n);
-    writeFill_ += n;
-    bytes += n;
-    count -= n;
-  }
-  return 0;
-}
-
-int WindowsPlatform::seekToStart(FileHandle file) {
-  if (readAheadFile_ == file) readAheadFile_ = kNoFile;
-  if (writeFile_ == file && flushWrites() != 0) return kFailed;
+int WindowsPlatform::systemSeekToStart(FileHandle file) {
   LARGE_INTEGER start;
   start.QuadPart = 0;
   return SetFilePointerEx(handleOf(file), start, nullptr, FILE_BEGIN) ? 0 : kFailed;
 }
 
-int WindowsPlatform::close(FileHandle file) {
-  if (readAheadFile_ == file) readAheadFile_ = kNoFile;
-  bool flushed = true;
-  if (writeFile_ == file) {
-    flushed = flushWrites() == 0;
-    writeFile_ = kNoFile;
-  }
-  return closeHandle(file) == 0 && flushed ? 0 : kFailed;
-}
+int WindowsPlatform::systemClose(FileHandle file) { return closeHandle(file); }
 
 int WindowsPlatform::remove(const char* name) {
   std::wstring path;

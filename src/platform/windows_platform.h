@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/buffered_platform.h"
 
 namespace wdc {
 
-class WindowsPlatform : public Platform {
+class WindowsPlatform : public BufferedPlatform {
  public:
   WindowsPlatform();
   WindowsPlatform(const WindowsPlatform&) = delete;
@@ -20,15 +20,17 @@ class WindowsPlatform : public Platform {
   int createOutput(const char* target, FileHandle source, FileHandle* file) override;
   int commitOutput(FileHandle file, const char* target) override;
   int discardOutput(FileHandle file) override;
-  int read(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) override;
-  int write(FileHandle file, const uint8_t* bytes, size_t count) override;
-  int seekToStart(FileHandle file) override;
-  int close(FileHandle file) override;
   int remove(const char* name) override;
   void* allocate(size_t size) override;
   void release(void* block) override;
   int currentDirectory(char* buffer, size_t capacity) override;
   char currentDrive() const override;
+
+ protected:
+  int systemRead(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) override;
+  int systemWrite(FileHandle file, const uint8_t* bytes, size_t count) override;
+  int systemSeekToStart(FileHandle file) override;
+  int systemClose(FileHandle file) override;
 
  private:
   // Win32 handles behind the small numbers the compiler knows files by.
@@ -38,24 +40,11 @@ class WindowsPlatform : public Platform {
   void* handleOf(FileHandle file) const;
   int closeHandle(FileHandle file);
 
-  // Read-ahead for the file being read: the reader asks for small blocks, the system is
-  // asked for large ones.
-  FileHandle readAheadFile_ = kNoFile;
-  size_t readAheadPos_ = 0;
-  size_t readAheadFill_ = 0;
-  uint8_t readAhead_[1 << 16];
-
   // The output being written, the new file that holds it, and the place it goes to.
   FileHandle outputFile_ = kNoFile;
   std::wstring outputSlot_;
   std::wstring outputPath_;
   void forgetOutput();
-
-  // Write-behind for the file being written, so that a driver goes out in one piece.
-  int flushWrites();
-  FileHandle writeFile_ = kNoFile;
-  size_t writeFill_ = 0;
-  uint8_t writeBehind_[1 << 16];
 };
 
 // The command tail of this process: its arguments as Windows splits its UTF-16 command line,

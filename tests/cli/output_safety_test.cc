@@ -268,13 +268,13 @@ TEST_F(OutputSafety, AReplacedDriverKeepsItsPermissions) {
 class SavingEditorHost : public wdc::HostPlatform {
  public:
   explicit SavingEditorHost(fs::path dir) : dir_(std::move(dir)) {}
-  int seekToStart(wdc::FileHandle file) override {
+  int systemSeekToStart(wdc::FileHandle file) override {
     if (!saved_) {
       saved_ = true;
       std::ofstream(dir_ / "new.wd", std::ios::binary) << "BOGUS\r\n";
       fs::rename(dir_ / "new.wd", dir_ / "prn.wd");
     }
-    return HostPlatform::seekToStart(file);
+    return HostPlatform::systemSeekToStart(file);
   }
   void writeConsole(const char* bytes, size_t count) override { console.append(bytes, count); }
   std::string console;
