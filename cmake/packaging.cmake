@@ -11,12 +11,13 @@ install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
 set(CPACK_PACKAGE_NAME wdc)
 set(CPACK_PACKAGE_VENDOR "The wdc authors")
 set(CPACK_PACKAGE_CONTACT "The wdc authors")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "Compiler of printer driver sources (.WD) into compiled drivers (.WDR), and its toolbox")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "compiler of printer driver sources, and its toolbox")
+# Lines of at most 80 characters, as the .deb's description wants them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "wdc compiles a printer driver source into a compiled driver, byte for byte as the \
-drivers of this format have always been compiled. wdr lists, checks, decompiles and \
-compares compiled drivers.")
+    "wdc compiles a printer driver source (.WD) into a compiled driver (.WDR),
+byte for byte as the drivers of this format have always been compiled. wdr
+lists, checks, decompiles and compares compiled drivers, and lints and formats
+driver sources.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/packages)
@@ -35,6 +36,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The wdc authors")
   # wdc is linked statically; what wdr needs is read from its own dependencies.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The manual pages compressed, the copyright file and lintian's overrides.
+  set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_layout.cmake)
 endif()
 
 include(CPack)
