@@ -2,12 +2,10 @@
 #include "platform/host_platform.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,49 +13,12 @@
 
 #include "platform/host_names.h"
 #include "platform/host_paths.h"
+#include "platform/pending_output.h"
 
 namespace wdc {
 namespace {
 
 constexpr int kFailed = -1;
-
-// The signals that end a run and remove its unfinished output on the way.
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-// The new output while it is written, so that a signal that ends the run removes it. The
-// handler may only use what is safe in a signal handler: a fixed buffer and unlink.
-char pendingOutput[4096];
-volatile sig_atomic_t pendingOutputSet = 0;
-
-void RemovePendingOutput(int signal) {
-  if (pendingOutputSet != 0) ::unlink(pendingOutput);
-  ::signal(signal, SIG_DFL);
-  ::raise(signal);
-}
-
-void InstallSignalCleanup() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  for (int signal : kCleanupSignals) {
-    struct sigaction action;
-    if (::sigaction(signal, nullptr, &action) != 0) continue;
-    // A signal the caller chose to ignore stays ignored.
-    if (action.sa_handler == SIG_IGN) continue;
-    std::memset(&action, 0, sizeof(action));
-    action.sa_handler = RemovePendingOutput;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, nullptr);
-  }
-}
-
-bool SetPendingOutput(const std::string& path) {
-  if (path.size() >= sizeof(pendingOutput)) return false;
-  pendingOutputSet = 0;
-  std::memcpy(pendingOutput, path.c_str(), path.size() + 1);
-  pendingOutputSet = 1;
-  return true;
-}
 
 // The folder of a host path, with its separator: "" for a name in the current directory.
 std::string FolderOf(const std::string& path) {
@@ -135,22 +96,11 @@ int HostPlatform::createOutput(const char* target, FileHandle source, FileHandle
   std::string slot;
   slot.reserve(full.size() + 8);
   slot.append(full.substr(0, base)).append(1, '.').append(full.substr(base)).append(".XXXXXX");
-  InstallSignalCleanup();
-  // A signal that arrives while the file is created is held until the handler knows its
-  // name: delivered on the return from creating it, it would otherwise leave the file behind.
-  sigset_t cleanupSignals;
-  sigset_t previous;
-  sigemptyset(&cleanupSignals);
-  for (int signal : kCleanupSignals) sigaddset(&cleanupSignals, signal);
-  ::sigprocmask(SIG_BLOCK, &cleanupSignals, &previous);
-  int fd = ::mkostemp(slot.data(), O_CLOEXEC);
-  const bool pending = fd >= 0 && SetPendingOutput(slot);
-  ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+  int fd = CreatePendingOutput(&slot);
   if (fd < 0) return kFailed;
-  if (!pending || ::fchmod(fd, mode) != 0) {
+  if (::fchmod(fd, mode) != 0) {
     ::close(fd);
-    ::unlink(slot.c_str());
-    pendingOutputSet = 0;
+    RemovePendingOutput();
     return kFailed;
   }
   outputFile_ = fd;
@@ -161,8 +111,7 @@ int HostPlatform::createOutput(const char* target, FileHandle source, FileHandle
 
 void HostPlatform::forgetOutput() {
   dropBuffers(outputFile_);
-  ::unlink(pendingOutput);
-  pendingOutputSet = 0;
+  RemovePendingOutput();
   outputFile_ = kNoFile;
   outputPath_.clear();
 }
@@ -175,12 +124,11 @@ int HostPlatform::commitOutput(FileHandle file, const char* target) {
   // whole.
   written = written && ::fsync(file) == 0;
   written = ::close(file) == 0 && written;
-  if (!written || ::rename(pendingOutput, outputPath_.c_str()) != 0) {
+  if (!written || !RenamePendingOutput(outputPath_)) {
     outputFile_ = kNoFile;
     forgetOutput();
     return kFailed;
   }
-  pendingOutputSet = 0;
   SyncFolder(FolderOf(outputPath_));
   outputFile_ = kNoFile;
   outputPath_.clear();

@@ -8,7 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <vector>
+
+#include "platform/pending_output.h"
 
 namespace wdc::wdr {
 namespace {
@@ -63,10 +64,9 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string* 
       return false;
     }
   }
-  std::string pattern = FolderOf(path) + "/.wdr-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  int fd = mkstemp(name.data());
+  // Removed by a signal that ends the run before it takes the target's place.
+  std::string slot = FolderOf(path) + "/.wdr-XXXXXX";
+  int fd = CreatePendingOutput(&slot);
   if (fd < 0) {
     *error = std::string("cannot create a file beside it: ") + std::strerror(errno);
     return false;
@@ -83,11 +83,11 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string* 
     *error = std::strerror(errno);
     ok = false;
   }
-  if (ok && rename(name.data(), path.c_str()) != 0) {
+  if (ok && !RenamePendingOutput(path)) {
     *error = std::strerror(errno);
     ok = false;
   }
-  if (!ok) unlink(name.data());
+  if (!ok) RemovePendingOutput();
   return ok;
 }
 

@@ -1,0 +1,141 @@
+// wdr -o ended by a signal while its new file is written: the new file goes with the run, and
+// the earlier file at the target stays as it was.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "compile_in_memory.h"
+#include "support/scratch_folder.h"
+
+namespace wdc::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A driver of 80 translate tables, whose source takes long enough to write that a signal can
+// land in the middle.
+std::vector<uint8_t> LargeDriver() {
+  std::string s = "COMMANDS\r\nRESET <27>E\r\nEND_COMMANDS\r\n";
+  for (int table = 0; table < 80; ++table) {
+    s += "TRANSLATES T" + std::to_string(table) + "\r\n";
+    for (int c = 1; c < 256; ++c) s += std::to_string(c) + ":\"<1>\"\r\n";
+    s += "END_TRANSLATES\r\n";
+  }
+  s += "TYPEFACE F\r\nNAME F\r\nTYPE PICA\r\nTRANSLATE T0\r\nFONT\r\nHEIGHT 1\r\nWIDTH 1\r\n"
+       "COMMAND F\r\nEND_FONT\r\nEND_TYPEFACE\r\n"
+       "MODEL\r\nNAME LP\r\nMIN_X 1\r\nMIN_Y 1\r\nTYPEFACE F\r\nEND_MODEL\r\n";
+  Compiled compiled = CompileSource(s);
+  return compiled.driver.value_or(std::vector<uint8_t>());
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> NewFiles(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::string name = e.path().filename();
+    if (name.rfind(".wdr-", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+// wdr in `dir`, its output on /dev/null and no core file from SIGQUIT.
+pid_t StartWdr(const fs::path& dir, const std::vector<std::string>& arguments) {
+  pid_t child = fork();
+  if (child == 0) {
+    std::vector<char*> argv{const_cast<char*>("wdr")};
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    if (std::freopen("/dev/null", "w", stdout) != nullptr &&
+        std::freopen("/dev/null", "w", stderr) != nullptr && chdir(dir.c_str()) == 0) {
+      execv(WDR_BINARY, argv.data());
+    }
+    _exit(127);
+  }
+  return child;
+}
+
+// The exit status, or minus the signal that ended the process.
+int Wait(pid_t child) {
+  int raw = 0;
+  waitpid(child, &raw, 0);
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -WTERMSIG(raw);
+}
+
+// Waits up to five seconds for wdr's new file to be created in the watched folder.
+bool NewFileCreated(int watch) {
+  alignas(inotify_event) char events[4096];
+  pollfd ready{watch, POLLIN, 0};
+  while (poll(&ready, 1, 5000) == 1) {
+    ssize_t n = read(watch, events, sizeof(events));
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      if (event->len > 0 && std::string(event->name).rfind(".wdr-", 0) == 0) return true;
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+  return false;
+}
+
+TEST(OutputSignal, TheNewFileGoesWithTheRunAndTheEarlierOneStays) {
+  ScratchFolder scratch("wdr-signal");
+  const fs::path dir = scratch.path();
+  const std::vector<uint8_t> driver = LargeDriver();
+  ASSERT_FALSE(driver.empty());
+  std::ofstream(dir / "BIG.WDR", std::ios::binary)
+      .write(reinterpret_cast<const char*>(driver.data()),
+             static_cast<std::streamsize>(driver.size()));
+  const std::string earlier = "! the earlier source\r\n";
+
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE("signal " + std::to_string(signal));
+    // The run is stopped as soon as its new file appears; only a stop that comes before the
+    // rename tests anything, so a run is tried until one does.
+    int landed = 0;
+    for (int round = 0; round < 50 && landed == 0; ++round) {
+      std::ofstream(dir / "OUT.WD", std::ios::binary) << earlier;
+      int watch = inotify_init1(IN_CLOEXEC);
+      ASSERT_GE(watch, 0);
+      ASSERT_GE(inotify_add_watch(watch, dir.c_str(), IN_CREATE), 0);
+      pid_t child = StartWdr(dir, {"decompile", "BIG.WDR", "-o", "OUT.WD"});
+      const bool created = NewFileCreated(watch);
+      close(watch);
+      kill(child, SIGSTOP);
+      int raw = 0;
+      waitpid(child, &raw, WUNTRACED);
+      if (!WIFSTOPPED(raw)) continue;  // it ended before the stop
+      const bool pending = created && !NewFiles(dir).empty() && Read(dir / "OUT.WD") == earlier;
+      kill(child, signal);
+      kill(child, SIGCONT);
+      const int status = Wait(child);
+      if (pending) {
+        ++landed;
+        EXPECT_EQ(status, -signal);
+        EXPECT_EQ(Read(dir / "OUT.WD"), earlier);
+      }
+      for (const std::string& name : NewFiles(dir)) {
+        ADD_FAILURE() << "left behind: " << name;
+        fs::remove(dir / name);
+      }
+    }
+    EXPECT_GT(landed, 0) << "no run was stopped while its new file was written";
+  }
+}
+
+}  // namespace
+}  // namespace wdc::test
