@@ -37,19 +37,26 @@ for command in dump check decompile diff html; do
   run "$command" --help; expect 0 "$command --help"
   grep -q "^Usage: wdr $command" out || fail "$command --help"
 done
-# README and wdr(1) know every command and every option that the program has.
+# README and wdr(1) know every command and every name of every option that the program has:
+# the command's README section, and its synopsis or entry in wdr(1), name each one as itself,
+# not as part of a longer name (-i is not found in --in-place).
 readme="$examples/../README.md" manual="$examples/../man/wdr.1.scd"
 for command in $(sed -n '/^Commands:/,/^$/s/^  \([a-z]*\) .*/\1/p' help); do
   section="$(sed -n "/^### wdr $command /,/^##/p" "$readme")"
   [ -n "$section" ] || fail "README has no section for $command"
   synopsis="$(grep "^\*wdr\* \*$command\*" "$manual")" || fail "wdr(1) has no $command"
+  entry="$(sed -n '/^# COMMANDS/,/^# OPTIONS/p' "$manual" |
+    awk -v head="*$command* " 'index($0, head) == 1 { on = 1; print; next }
+                              on && /^\*[a-z]+\* / { on = 0 } on')"
+  [ -n "$entry" ] || fail "wdr(1) has no entry for $command"
   run "$command" --help
   for names in $(sed -n 's/^  \(-[-a-zA-Z,]*\).*/\1/p' out | grep -v -- '--help'); do
-    found=""
     for name in ${names//,/ }; do
-      grep -qF -- "$name" <<< "$section" && grep -qF -- "*$name" <<< "$synopsis" && found=yes
+      grep -qE -- "(^|[^-a-zA-Z])$name([^-a-zA-Z]|\$)" <<< "$section" ||
+        fail "README's section of $command lacks $name"
+      grep -qE -- "\\*$name([^-a-zA-Z]|\$)" <<< "$synopsis"$'\n'"$entry" ||
+        fail "wdr(1) on $command lacks $name"
     done
-    [ -n "$found" ] || fail "README or wdr(1) lacks $names of $command"
   done
 done
 
