@@ -188,6 +188,11 @@ for command in decompile html; do
 done
 run decompile GOOD.WDR -o fifo; expect 2 "decompile -o onto a FIFO"
 [ -p fifo ] || fail "-o never replaces what is not a regular file"
+run decompile GOOD.WDR -o /dev/null; expect 2 "decompile -o onto a device"
+echo "linked" > LINKED
+ln -s LINKED LINK
+run html GOOD.WDR -o LINK; expect 0 "html -o onto a link"
+[ ! -L LINK ] && [ "$(cat LINKED)" = linked ] || fail "-o replaces a link, never writes through"
 chmod 640 OUT
 run html GOOD.WDR -o OUT; expect 0 "html -o over an earlier file"
 [ "$(stat -c %a OUT)" = 640 ] || fail "-o keeps the permissions of the file it replaces"
