@@ -21,6 +21,9 @@ void AddLspCommand(CLI::App& app, RunStatus& status) {
                   "How sources' bytes stand for characters unless the editor says otherwise: "
                   "850, latin1 or utf-8")
       ->capture_default_str();
+  lsp->footer(
+      "Exit status: 0 when the session ends after shutdown; 1 when it ends before (exit comes,\n"
+      "the input ends, or the editor can no longer be written to); 2 for a usage error");
   lsp->callback([options, &status] {
     lsp::ServerOptions server;
     server.version = WDR_VERSION;

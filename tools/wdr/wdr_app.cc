@@ -28,12 +28,14 @@ class WdrFormatter : public CLI::Formatter {
 constexpr const char* kFooter =
     "Run 'wdr COMMAND --help' for the options of a command.\n"
     "\n"
-    "Exit status, the same for every command:\n"
+    "Exit status, the same for every command but lsp:\n"
     "  0  the files are sound, the drivers equal, the sources clean or formatted, the output\n"
     "     written\n"
     "  1  problems found, the drivers differ, no source compiles to the file, a source has\n"
     "     errors or is not formatted\n"
-    "  2  a usage error, a file that cannot be read, or output that cannot be written";
+    "  2  a usage error, a file that cannot be read, or output that cannot be written\n"
+    "lsp: 0 when the session ends after shutdown; 1 when it ends before (exit comes, the\n"
+    "input ends, or the editor can no longer be written to); 2 for a usage error";
 
 }  // namespace
 
