@@ -241,6 +241,33 @@ TEST(Rename, RefusesNamesTheCompilerWouldReadOtherwise) {
   }
 }
 
+// "W\u20AC" and "W\u2713" are both "W?" in code page 850, so both read as one name: an edit of
+// either would replace a character the code page lacks, and is refused with the reason.
+TEST(Rename, RefusesANameThatHoldsACharacterTheCodePageLacks) {
+  const std::string text =
+      "WIDTHS W\xE2\x82\xAC\r\n 65:1\r\nEND_WIDTHS\r\nWIDTHS W\xE2\x9C\x93\r\n 66:1\r\n"
+      "END_WIDTHS\r\nWIDTHS V\r\n 67:1\r\nEND_WIDTHS\r\n";
+  json rename = Client::at(3, 8);
+  rename["newName"] = "X";
+  json other = Client::at(6, 7);
+  other["newName"] = "X";
+  Replies r = Client()
+                  .initialize()
+                  .open(text)
+                  .request(1, "textDocument/prepareRename", Client::at(3, 8))
+                  .request(2, "textDocument/rename", rename)
+                  .request(3, "textDocument/rename", other)
+                  .shutdownAndExit()
+                  .run();
+  for (int id : {1, 2}) {
+    json error = r.response(id)["error"];
+    EXPECT_EQ(error["code"], -32803) << id;
+    EXPECT_EQ(error["message"], "cannot rename: \"\xE2\x82\xAC\" on line 1 is not in code page 850")
+        << id;
+  }
+  EXPECT_EQ(r.result(3)["changes"][Client::kUri].size(), 1u);
+}
+
 TEST(DocumentSymbols, BlocksWithTheirFonts) {
   json symbols = Ask("textDocument/documentSymbol", Client::document()).result(1);
   std::vector<std::string> names;
