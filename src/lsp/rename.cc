@@ -5,12 +5,19 @@
 namespace wdc::lsp {
 namespace {
 
-const NameUse& RenameTarget(World& world, Document& d, const json& params) {
+// The name at the position when it can be renamed: nullptr when there is none. A name that
+// holds a character the code page lacks is refused, since the edits would replace it (and
+// every name that differs from it only there reads as the same name).
+const NameUse* RenameTarget(World& world, Document& d, const json& params) {
   const NameUse* at = NameAt(d, world.OffsetOf(d, params));
-  if (at == nullptr || d.analysis.definitionOf(at->name) == nullptr) {
-    throw RequestError{error::kRequestFailed, "no block name here"};
+  if (at == nullptr || d.analysis.definitionOf(at->name) == nullptr) return nullptr;
+  for (const NameUse& n : d.analysis.names) {
+    if (n.name != at->name) continue;
+    if (const LostCharacter* l = d.LostIn(n.span)) {
+      throw RequestError{error::kRequestFailed, "cannot rename: " + world.LostMessage(d, *l)};
+    }
   }
-  return *at;
+  return at;
 }
 
 // Why `name` (source bytes) cannot replace `old`, or an empty text.
@@ -34,14 +41,16 @@ std::string Refusal(const Document& d, const std::string& old, const std::string
 
 json PrepareRename(World& world, const json& params) {
   Document& d = world.DocumentOf(params);
-  const NameUse* at = NameAt(d, world.OffsetOf(d, params));
-  if (at == nullptr || d.analysis.definitionOf(at->name) == nullptr) return nullptr;
+  const NameUse* at = RenameTarget(world, d, params);
+  if (at == nullptr) return nullptr;
   return {{"range", world.RangeOf(d, at->span)}, {"placeholder", world.EditorText(at->name)}};
 }
 
 json Rename(World& world, const json& params) {
   Document& d = world.DocumentOf(params);
-  const NameUse& target = RenameTarget(world, d, params);
+  const NameUse* at = RenameTarget(world, d, params);
+  if (at == nullptr) throw RequestError{error::kRequestFailed, "no block name here"};
+  const NameUse& target = *at;
   const std::string& newText = params.at("newName").get_ref<const std::string&>();
   std::string name = ToSourceBytes(newText, world.codePage);
   if (world.EditorText(name) != newText) {

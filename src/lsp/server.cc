@@ -98,8 +98,10 @@ class Server {
       return;  // a response to a request of ours: the server sends none
     }
     if (!method->is_string()) return Error(id, error::kInvalidRequest, "the method must be a text");
+    // Some clients send "params": null for the methods that take none (shutdown, exit).
     static const json kNoParams = json::object();
-    const json& params = message.contains("params") ? message["params"] : kNoParams;
+    auto given = message.find("params");
+    const json& params = given == message.end() || given->is_null() ? kNoParams : *given;
     if (!params.is_object() && !params.is_array()) {
       return Error(id, error::kInvalidRequest, "params must be an object or an array");
     }

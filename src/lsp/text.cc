@@ -85,6 +85,24 @@ std::string ToEditorText(std::string_view bytes, CodePage page) {
   return out;
 }
 
+std::string Utf8Of(char32_t c) {
+  std::string out;
+  AppendUtf8(out, c);
+  return out;
+}
+
+const char* CodePageName(CodePage page) {
+  switch (page) {
+    case CodePage::k850:
+      return "code page 850";
+    case CodePage::kLatin1:
+      return "Latin-1";
+    case CodePage::kUtf8:
+      return "UTF-8";
+  }
+  return "";
+}
+
 LineIndex::LineIndex(std::string_view bytes, CodePage page, PositionEncoding encoding,
                      std::vector<LostCharacter> lost)
     : bytes_(bytes), page_(page), encoding_(encoding), lost_(std::move(lost)) {

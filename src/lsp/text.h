@@ -25,6 +25,10 @@ std::string ToSourceBytes(std::string_view text, CodePage page,
                           std::vector<LostCharacter>* lost = nullptr);
 // The editor's text (UTF-8) of source bytes.
 std::string ToEditorText(std::string_view bytes, CodePage page);
+// One character in UTF-8.
+std::string Utf8Of(char32_t c);
+// The code page as messages name it.
+const char* CodePageName(CodePage page);
 
 struct Position {
   uint32_t line = 0;

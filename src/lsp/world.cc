@@ -1,6 +1,7 @@
 // Keeping the open documents read: every change is read again whole.
 #include "lsp/world.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace wdc::lsp {
@@ -12,12 +13,18 @@ Document& World::Set(const std::string& uri, std::string_view text, int64_t vers
   d.uri = uri;
   d.version = version;
   d.text = std::string(text);
-  std::vector<LostCharacter> lost;
-  d.bytes = ToSourceBytes(text, codePage, &lost);
-  d.index = LineIndex(d.bytes, codePage, encoding, std::move(lost));
+  d.lost.clear();
+  d.bytes = ToSourceBytes(text, codePage, &d.lost);
+  d.index = LineIndex(d.bytes, codePage, encoding, d.lost);
   d.analysis = Analyze(d.bytes);
   d.findings = lint::LintSource(uri, d.bytes);
   return d;
+}
+
+const LostCharacter* Document::LostIn(Span span) const {
+  auto it = std::lower_bound(lost.begin(), lost.end(), span.start,
+                             [](const LostCharacter& l, uint64_t o) { return l.offset < o; });
+  return it != lost.end() && it->offset < span.end ? &*it : nullptr;
 }
 
 void World::Close(const std::string& uri) { documents_.erase(uri); }
@@ -52,6 +59,12 @@ uint64_t World::OffsetOf(const Document& d, const json& params) const {
   Position pos{static_cast<uint32_t>(std::min<int64_t>(line, UINT32_MAX)),
                static_cast<uint32_t>(std::min<int64_t>(character, UINT32_MAX))};
   return d.index.ToOffset(pos);
+}
+
+std::string World::LostMessage(const Document& d, const LostCharacter& lost) const {
+  return "\"" + Utf8Of(lost.character) + "\" on line " +
+         std::to_string(d.index.ToPosition(lost.offset).line + 1) + " is not in " +
+         CodePageName(codePage);
 }
 
 }  // namespace wdc::lsp

@@ -27,6 +27,10 @@ struct Document {
   LineIndex index;
   Analysis analysis;
   std::vector<lint::Finding> findings;
+  std::vector<LostCharacter> lost;  // the editor's characters that `bytes` holds as "?"
+
+  // The first character in `span` that the code page lacks, or nullptr.
+  const LostCharacter* LostIn(Span span) const;
 };
 
 // A failed request: its error code and message.
@@ -73,6 +77,8 @@ class World {
   // The byte offset of `params.position`, clamped to the document.
   uint64_t OffsetOf(const Document& d, const json& params) const;
   std::string EditorText(std::string_view bytes) const { return ToEditorText(bytes, codePage); }
+  // Where `lost` stands and that the code page lacks it, for a refusal's message.
+  std::string LostMessage(const Document& d, const LostCharacter& lost) const;
 
  private:
   std::map<std::string, std::unique_ptr<Document>> documents_;

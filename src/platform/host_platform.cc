@@ -69,10 +69,14 @@ int HostPlatform::createOutput(const char* target, FileHandle source, FileHandle
 
   // What the target is now: it must be a file that may be replaced, or a link, or nothing.
   mode_t mode = 0666;
+  bool replacesFile = false;
   struct stat name;
   if (::lstat(path.c_str(), &name) == 0) {
     if (!S_ISREG(name.st_mode) && !S_ISLNK(name.st_mode)) return kFailed;
-    if (S_ISREG(name.st_mode)) mode = name.st_mode & 07777;
+    if (S_ISREG(name.st_mode)) {
+      mode = name.st_mode & 07777;
+      replacesFile = true;
+    }
     struct stat linked;
     if (::stat(path.c_str(), &linked) == 0) {
       if (S_ISDIR(linked.st_mode) || ::access(path.c_str(), W_OK) != 0) return kFailed;
@@ -82,8 +86,10 @@ int HostPlatform::createOutput(const char* target, FileHandle source, FileHandle
         return kFailed;  // the source itself, under another name or through a link
       }
     }
-  } else {
-    // A new file gets the permissions that creating it by name would give.
+  }
+  if (!replacesFile) {
+    // A new file, or one in a link's place, gets the permissions that creating it by name
+    // would give.
     mode_t mask = ::umask(0);
     ::umask(mask);
     mode &= ~mask;

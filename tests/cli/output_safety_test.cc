@@ -177,12 +177,16 @@ TEST_F(OutputSafety, ALinkAtTheOutputIsReplacedNeverWrittenThrough) {
     write("prn.wd", c.source);
     write("OTHER.WDR", other);
     fs::create_symlink("OTHER.WDR", dir_ / "PRN.WDR");
+    const mode_t mask = ::umask(022);
     EXPECT_EQ(run({"-q", "prn"}), 0);
+    ::umask(mask);
     EXPECT_EQ(read("OTHER.WDR"), other);
     EXPECT_FALSE(fs::is_symlink(dir_ / "PRN.WDR"));
     EXPECT_EQ(fs::exists(dir_ / "PRN.WDR"), c.driverExpected);
     if (c.driverExpected) {
       EXPECT_EQ(read("PRN.WDR"), fresh);
+      // The permissions of a new file under the umask, not the link's.
+      EXPECT_EQ(fs::status(dir_ / "PRN.WDR").permissions(), static_cast<fs::perms>(0644));
     }
     fs::remove(dir_ / "PRN.WDR");
   }

@@ -241,6 +241,33 @@ TEST(Rename, RefusesNamesTheCompilerWouldReadOtherwise) {
   }
 }
 
+// "W\u20AC" and "W\u2713" are both "W?" in code page 850, so both read as one name: an edit of
+// either would replace a character the code page lacks, and is refused with the reason.
+TEST(Rename, RefusesANameThatHoldsACharacterTheCodePageLacks) {
+  const std::string text =
+      "WIDTHS W\xE2\x82\xAC\r\n 65:1\r\nEND_WIDTHS\r\nWIDTHS W\xE2\x9C\x93\r\n 66:1\r\n"
+      "END_WIDTHS\r\nWIDTHS V\r\n 67:1\r\nEND_WIDTHS\r\n";
+  json rename = Client::at(3, 8);
+  rename["newName"] = "X";
+  json other = Client::at(6, 7);
+  other["newName"] = "X";
+  Replies r = Client()
+                  .initialize()
+                  .open(text)
+                  .request(1, "textDocument/prepareRename", Client::at(3, 8))
+                  .request(2, "textDocument/rename", rename)
+                  .request(3, "textDocument/rename", other)
+                  .shutdownAndExit()
+                  .run();
+  for (int id : {1, 2}) {
+    json error = r.response(id)["error"];
+    EXPECT_EQ(error["code"], -32803) << id;
+    EXPECT_EQ(error["message"], "cannot rename: \"\xE2\x82\xAC\" on line 1 is not in code page 850")
+        << id;
+  }
+  EXPECT_EQ(r.result(3)["changes"][Client::kUri].size(), 1u);
+}
+
 TEST(DocumentSymbols, BlocksWithTheirFonts) {
   json symbols = Ask("textDocument/documentSymbol", Client::document()).result(1);
   std::vector<std::string> names;
@@ -374,6 +401,56 @@ TEST(Formatting, GivesTheLayoutOfTheFormatter) {
     uint64_t end = index.ToOffset({range["end"]["line"], range["end"]["character"]});
     text.replace(start, end - start, edits[0]["newText"].get<std::string>());
     EXPECT_EQ(text, expected);
+  }
+}
+
+// A character the code page lacks is a "?" among the source's bytes; an edit must give the
+// editor its own character back, wherever the new layout moves it.
+TEST(Formatting, KeepsCharactersTheCodePageLacks) {
+  struct Case {
+    const char* page;
+    std::string character;
+  };
+  const Case cases[] = {
+      {"850", "\xE2\x82\xAC"},      // U+20AC, the euro sign
+      {"850", "\xC5\x90"},          // U+0150, in code page 852 only
+      {"850", "\xF0\x9D\x84\x9E"},  // U+1D11E, two units of UTF-16
+      {"latin1", "\xE2\x94\x80"},   // U+2500: in code page 850, not in latin1
+  };
+  // "@" marks where the character goes: one byte, as the character is in the source, so the
+  // layout of the text with "@" is the layout of the text with the character. The lines
+  // before and after the edit hold it too.
+  const std::string text =
+      "! @ before the edit\r\nCOMMANDS\r\n  RESET \"<27>@\" ! x @@\r\n   BOLD_ON  <27>@\r\n"
+      "END_COMMANDS ! @\r\n! @ after the edit\r\n";
+  auto spell = [](std::string s, const std::string& character) {
+    for (size_t at = s.find('@'); at != std::string::npos; at = s.find('@', at)) {
+      s.replace(at, 1, character);
+      at += character.size();
+    }
+    return s;
+  };
+  const std::string laidOut = format::FormatSource(text);
+  ASSERT_NE(laidOut, text);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.page) + " " + c.character);
+    Replies r = Client()
+                    .initialize({{"codePage", c.page}})
+                    .open(spell(text, c.character))
+                    .request(1, "textDocument/formatting", Client::document())
+                    .shutdownAndExit()
+                    .run();
+    json edits = r.result(1);
+    ASSERT_EQ(edits.size(), 1u) << r.response(1);
+    json range = edits[0]["range"];
+    EXPECT_EQ(range["start"], json({{"line", 2}, {"character", 0}}));
+    EXPECT_EQ(range["end"], json({{"line", 5}, {"character", 0}}));
+    std::string edited = spell(text, c.character);
+    lsp::LineIndex index(edited, lsp::CodePage::kUtf8, lsp::PositionEncoding::kUtf16);
+    uint64_t start = index.ToOffset({2, 0});
+    uint64_t end = index.ToOffset({5, 0});
+    edited.replace(start, end - start, edits[0]["newText"].get<std::string>());
+    EXPECT_EQ(edited, spell(laidOut, c.character));
   }
 }
 

@@ -45,6 +45,13 @@ TEST(Lifecycle, RequestsBeforeInitializeAndAfterShutdownFail) {
   EXPECT_EQ(r.status, 0);
 }
 
+// Emacs (eglot) sends "params": null with shutdown and exit, which take none.
+TEST(Lifecycle, NullParamsAreNoParams) {
+  Replies r = Client().initialize().request(1, "shutdown", nullptr).notify("exit", nullptr).run();
+  EXPECT_TRUE(r.response(1).contains("result")) << r.response(1);
+  EXPECT_EQ(r.status, 0);
+}
+
 TEST(Lifecycle, PositionEncodingFollowsTheClientsPreference) {
   struct Case {
     json offered;

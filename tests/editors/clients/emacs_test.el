@@ -1,7 +1,8 @@
 ;;; emacs_test.el --- Tries editors/emacs/wd-mode.el with eglot  -*- lexical-binding: t -*-
 ;; Emacs opens errors.wd with wd-mode, eglot-ensure from the mode hook starts `wdr lsp' (the
-;; stand-in server on the PATH), and Flymake must show the server's diagnostic at its place;
-;; with WD_WDR naming wdr, wd-format-buffer must lay the buffer out as `wdr fmt' does.
+;; stand-in server on the PATH, or with WD_SERVER=real the build's own), and Flymake must show
+;; the server's diagnostic at its place; the build's own server must also answer an edit.
+;; With WD_WDR naming wdr, wd-format-buffer must lay the buffer out as `wdr fmt' does.
 ;;   emacs --batch -l emacs_test.el ROOT FIXTURE
 (package-initialize)
 (require 'eglot)
@@ -41,6 +42,29 @@
                        (format "text %S" (flymake-diagnostic-text d)))
               (funcall check (eq (flymake-diagnostic-type d) 'eglot-error)
                        (format "type %s" (flymake-diagnostic-type d))))))
+        ;; On the build's own server, an edit reaches the server, whose answer names the new
+        ;; word; the line is put back for the formatting below.
+        (when (equal (getenv "WD_SERVER") "real")
+          (save-excursion
+            (goto-char (point-min))
+            (forward-line 3)
+            (let ((old (buffer-substring (line-beginning-position) (line-end-position)))
+                  (deadline (+ (float-time) 10))
+                  (found nil))
+              (delete-region (line-beginning-position) (line-end-position))
+              (insert "    OOPS        <27>F")
+              ;; eglot sends changes when Emacs goes idle, which a batch Emacs never does: the
+              ;; idle timers run as they would.
+              (mapc #'timer-event-handler (copy-sequence timer-idle-list))
+              (while (and (not found) (< (float-time) deadline))
+                (flymake-start)
+                (accept-process-output nil 0.05)
+                (setq found (seq-find (lambda (d) (string-match-p "Illegal command OOPS"
+                                                                  (flymake-diagnostic-text d)))
+                                      (flymake-diagnostics))))
+              (funcall check found "no diagnostic for the changed line")
+              (delete-region (line-beginning-position) (line-end-position))
+              (insert old))))
         ;; Comments follow the line's rule: a double quote before the "!" keeps the line whole.
         (font-lock-ensure)
         (goto-char (point-min))

@@ -90,7 +90,8 @@ local function run()
   check(after[7] == 'WIDTHS SANS_W', 'rename: block line is "' .. after[7] .. '"')
   check(after[16] == '        WIDTH       SANS_W', 'rename: use is "' .. after[16] .. '"')
 
-  -- Formatting: the file becomes what the formatter makes of the renamed source.
+  -- Formatting: the file becomes what the formatter makes of the renamed source. The line it
+  -- moves holds a euro sign, which code page 850 lacks: the sign must stay as it was.
   local function contents(path)
     local file = assert(io.open(path, 'rb'))
     local text = file:read('*a')

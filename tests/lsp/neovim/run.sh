@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs the Neovim client test on a copy of the fixture: run.sh WDR FORMAT_FILE.
-# Exits 77 (skipped) when Neovim is not installed.
+# Runs the Neovim client test on a copy of the fixture: run.sh NVIM WDR FORMAT_FILE.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-command -v nvim >/dev/null || { echo "nvim is not installed"; exit 77; }
+nvim="$1"
+shift
+command -v "$nvim" >/dev/null || { echo "$nvim: Neovim is not installed (run .ci/setup)"; exit 1; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp "$here/faults.wd" "$work/faults.wd"
@@ -11,4 +12,4 @@ cp "$here/faults.wd" "$work/faults.wd"
 HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
   XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache" \
   WDR="$1" FORMAT="$2" SOURCE="$work/faults.wd" \
-  timeout 60 nvim --headless --clean -n -i NONE -c "luafile $here/client_test.lua" </dev/null
+  timeout 60 "$nvim" --headless --clean -n -i NONE -c "luafile $here/client_test.lua" </dev/null
