@@ -15,7 +15,10 @@
 #include <vector>
 
 #include "compile_in_memory.h"
+#include "reader/driver_image.h"
+#include "reader/html_page.h"
 #include "support/scratch_folder.h"
+#include "worst_files.h"
 
 namespace wdc::test {
 namespace {
@@ -92,45 +95,81 @@ bool NewFileCreated(int watch) {
   return false;
 }
 
+void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+}
+
+// The worst file with the largest page: megabytes to write, for file systems that take a
+// decompiled source too fast to stop a run in the middle.
+std::vector<uint8_t> LargestPage() {
+  std::vector<uint8_t> largest;
+  size_t size = 0;
+  for (const WorstFile& f : WorstFiles()) {
+    size_t page = reader::HtmlPage(reader::ReadDriver(f.bytes), "WORST.WDR").size();
+    if (page > size) {
+      size = page;
+      largest = f.bytes;
+    }
+  }
+  return largest;
+}
+
+// Runs wdr with `arguments` onto OUT, stops it as soon as its new file appears, and ends it
+// by `signal`. True when the stop came before the rename, so that the run tested something.
+bool StoppedWhileWriting(const fs::path& dir, const std::vector<std::string>& arguments, int signal,
+                         const std::string& earlier) {
+  std::ofstream(dir / "OUT", std::ios::binary) << earlier;
+  int watch = inotify_init1(IN_CLOEXEC);
+  EXPECT_GE(watch, 0);
+  EXPECT_GE(inotify_add_watch(watch, dir.c_str(), IN_CREATE), 0);
+  pid_t child = StartWdr(dir, arguments);
+  const bool created = NewFileCreated(watch);
+  close(watch);
+  kill(child, SIGSTOP);
+  int raw = 0;
+  waitpid(child, &raw, WUNTRACED);
+  bool pending = false;
+  if (WIFSTOPPED(raw)) {
+    pending = created && !NewFiles(dir).empty() && Read(dir / "OUT") == earlier;
+    kill(child, signal);
+    kill(child, SIGCONT);
+    const int status = Wait(child);
+    if (pending) {
+      EXPECT_EQ(status, -signal);
+      EXPECT_EQ(Read(dir / "OUT"), earlier);
+    }
+  }
+  for (const std::string& name : NewFiles(dir)) {
+    ADD_FAILURE() << "left behind: " << name;
+    fs::remove(dir / name);
+  }
+  return pending;
+}
+
 TEST(OutputSignal, TheNewFileGoesWithTheRunAndTheEarlierOneStays) {
   ScratchFolder scratch("wdr-signal");
   const fs::path dir = scratch.path();
   const std::vector<uint8_t> driver = LargeDriver();
   ASSERT_FALSE(driver.empty());
-  std::ofstream(dir / "BIG.WDR", std::ios::binary)
-      .write(reinterpret_cast<const char*>(driver.data()),
-             static_cast<std::streamsize>(driver.size()));
-  const std::string earlier = "! the earlier source\r\n";
+  WriteFile(dir / "BIG.WDR", driver);
+  WriteFile(dir / "WORST.WDR", LargestPage());
+  const std::vector<std::vector<std::string>> runs = {{"decompile", "BIG.WDR", "-o", "OUT"},
+                                                      {"html", "WORST.WDR", "-o", "OUT"}};
+  const std::string earlier = "! the earlier file\r\n";
 
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE("signal " + std::to_string(signal));
-    // The run is stopped as soon as its new file appears; only a stop that comes before the
-    // rename tests anything, so a run is tried until one does.
+    // Only a stop that comes before the rename tests anything, so each run is tried until one
+    // does.
     int landed = 0;
-    for (int round = 0; round < 50 && landed == 0; ++round) {
-      std::ofstream(dir / "OUT.WD", std::ios::binary) << earlier;
-      int watch = inotify_init1(IN_CLOEXEC);
-      ASSERT_GE(watch, 0);
-      ASSERT_GE(inotify_add_watch(watch, dir.c_str(), IN_CREATE), 0);
-      pid_t child = StartWdr(dir, {"decompile", "BIG.WDR", "-o", "OUT.WD"});
-      const bool created = NewFileCreated(watch);
-      close(watch);
-      kill(child, SIGSTOP);
-      int raw = 0;
-      waitpid(child, &raw, WUNTRACED);
-      if (!WIFSTOPPED(raw)) continue;  // it ended before the stop
-      const bool pending = created && !NewFiles(dir).empty() && Read(dir / "OUT.WD") == earlier;
-      kill(child, signal);
-      kill(child, SIGCONT);
-      const int status = Wait(child);
-      if (pending) {
-        ++landed;
-        EXPECT_EQ(status, -signal);
-        EXPECT_EQ(Read(dir / "OUT.WD"), earlier);
-      }
-      for (const std::string& name : NewFiles(dir)) {
-        ADD_FAILURE() << "left behind: " << name;
-        fs::remove(dir / name);
+    for (const std::vector<std::string>& arguments : runs) {
+      for (int round = 0; round < 50; ++round) {
+        if (StoppedWhileWriting(dir, arguments, signal, earlier)) {
+          ++landed;
+          break;
+        }
       }
     }
     EXPECT_GT(landed, 0) << "no run was stopped while its new file was written";
