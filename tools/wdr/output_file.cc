@@ -71,7 +71,7 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string* 
     *error = std::string("cannot create a file beside it: ") + std::strerror(errno);
     return false;
   }
-  // mkstemp gives 0600; a new file is as readable as any other made here.
+  // Created 0600; a new file is as readable as any other made here.
   bool ok = fchmod(fd, mode) == 0;
   if (!ok) *error = std::strerror(errno);
   ok = ok && WriteAll(fd, text, error);
