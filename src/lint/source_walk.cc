@@ -145,7 +145,7 @@ void SourceWalk::checkLastLine() {
   if (first == tail.size() || tail[first] == '!' || tail[first] == 0) return;
   size_t last = tail.size();
   while (isBlank(static_cast<unsigned char>(tail[last - 1]))) --last;
-  warn(warn::kNoLineEnd,
+  warn(warn::kMissingLineEnd,
        Location{line_, static_cast<uint32_t>(first + 1), static_cast<uint32_t>(last + 1)},
        "the last line has no line end, so it is not read: '" +
            std::string(tail.substr(first, std::min<size_t>(last - first, 40))) +
@@ -484,7 +484,7 @@ void SourceWalk::finish() {
   }
 
   if (!sawCommands_ && firstFontCommand_.line != 0) {
-    warn(warn::kNoCommandsBlock, firstFontCommand_,
+    warn(warn::kMissingCommandsBlock, firstFontCommand_,
          "a font command, but no COMMANDS block: the driver names commands it does not hold");
   }
 
