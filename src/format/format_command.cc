@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,11 @@ bool ReadFile(const std::string& name, std::string* bytes, std::string* why) {
   std::error_code error;
   std::filesystem::file_status status = std::filesystem::status(PathOf(name), error);
   if (error) {
-    *why = error.message();
+    std::error_code ignored;
+    bool link = std::filesystem::is_symlink(std::filesystem::symlink_status(PathOf(name), ignored));
+    *why = link && error == std::errc::no_such_file_or_directory
+               ? "a symbolic link to a file that does not exist"
+               : error.message();
     return false;
   }
   if (!std::filesystem::is_regular_file(status)) {
@@ -79,12 +84,20 @@ bool ReplaceFile(const std::string& name, const std::string& bytes, std::string*
 }
 #else
 bool ReplaceFile(const std::string& name, const std::string& bytes, std::string* error) {
-  struct stat info {};
-  if (::stat(name.c_str(), &info) != 0) {
+  // Through a link, the file it leads to is rewritten, in its own folder, and the link kept.
+  char* resolved = ::realpath(name.c_str(), nullptr);
+  if (resolved == nullptr) {
     *error = std::strerror(errno);
     return false;
   }
-  std::string temp = name + ".XXXXXX";
+  const std::string target(resolved);
+  std::free(resolved);
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  std::string temp = target + ".XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     *error = std::strerror(errno);
@@ -105,7 +118,7 @@ bool ReplaceFile(const std::string& name, const std::string& bytes, std::string*
     ok = false;
     *error = std::strerror(errno);
   }
-  if (ok && ::rename(temp.c_str(), name.c_str()) != 0) {
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
     ok = false;
     *error = std::strerror(errno);
   }

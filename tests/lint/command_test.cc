@@ -178,6 +178,46 @@ TEST_F(Files, FmtInPlaceKeepsThePermissionsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+// Through a link, the file it leads to is rewritten in its own folder; the link stays.
+TEST_F(Files, FmtInPlaceThroughALinkRewritesItsTarget) {
+  fs::create_directories(dir_ / "real");
+  fs::create_directories(dir_ / "links");
+  std::string target = file("real/LOOSE.WD", kLoose);
+  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+  const fs::path link = dir_ / "links" / "LINK.WD";
+  std::error_code error;
+  fs::create_symlink("../real/LOOSE.WD", link, error);
+  if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+
+  FormatRun run = Fmt({"-i", link.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_EQ(fs::read_symlink(link), "../real/LOOSE.WD");
+  EXPECT_EQ(read(target), format::FormatSource(kLoose));
+#ifndef _WIN32
+  struct stat info {};
+  ASSERT_EQ(::stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+#endif
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "real"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "links"), fs::directory_iterator()), 1);
+}
+
+TEST_F(Files, FmtInPlaceRefusesADanglingLink) {
+  fs::create_directories(dir_ / "real");
+  const fs::path link = dir_ / "LINK.WD";
+  std::error_code error;
+  fs::create_symlink(dir_ / "real" / "NONE.WD", link, error);
+  if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+
+  FormatRun run = Fmt({"-i", link.string()});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "wdr: " + link.string() + ": a symbolic link to a file that does not exist\n");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_TRUE(fs::is_empty(dir_ / "real"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
 TEST_F(Files, FmtUnreadableFiles) {
   std::string sound = file("SOUND.WD", kSound);
   FormatRun run = Fmt({(dir_ / "NONE.WD").string(), sound});
