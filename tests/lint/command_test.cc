@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -176,6 +177,25 @@ TEST_F(Files, FmtInPlaceKeepsThePermissionsAndLeavesNoTemporaryFile) {
   ASSERT_EQ(::stat(loose.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// Files that happen to have the names a new file beside the source might take stay as they
+// were: the new file never takes the name of one that exists.
+TEST_F(Files, FmtInPlaceLeavesFilesBesideItAlone) {
+  std::string loose = file("LOOSE.WD", kLoose);
+  char ownName[64];
+  std::snprintf(ownName, sizeof ownName, "LOOSE.WD.wdr-%08lx-0000",
+                static_cast<unsigned long>(::getpid()));
+  const std::vector<std::string> bystanders = {"LOOSE.WD.wdr-new", ownName};
+  for (const std::string& name : bystanders) file(name, "not a source\n");
+
+  FormatRun run = Fmt({"-i", loose});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read(loose), format::FormatSource(kLoose));
+  for (const std::string& name : bystanders) {
+    EXPECT_EQ(read((dir_ / name).string()), "not a source\n") << name;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
 }
 
 // Through a link, the file it leads to is rewritten in its own folder; the link stays.
