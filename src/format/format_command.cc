@@ -17,47 +17,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "files/source_file.h"
 #include "format/format.h"
 
 namespace wdc::format {
-namespace {
-
-// A file name of the command line, which is UTF-8 on every host.
-std::filesystem::path PathOf(const std::string& name) {
-  return std::filesystem::path(std::u8string(name.begin(), name.end()));
-}
-
-// The whole file; false with the reason. Only a regular file is read, so that a FIFO or a
-// device is refused at once instead of waiting for a writer.
-
-bool ReadFile(const std::string& name, std::string* bytes, std::string* why) {
-  std::error_code error;
-  std::filesystem::file_status status = std::filesystem::status(PathOf(name), error);
-  if (error) {
-    std::error_code ignored;
-    bool link = std::filesystem::is_symlink(std::filesystem::symlink_status(PathOf(name), ignored));
-    *why = link && error == std::errc::no_such_file_or_directory
-               ? "a symbolic link to a file that does not exist"
-               : error.message();
-    return false;
-  }
-  if (!std::filesystem::is_regular_file(status)) {
-    *why = "not a regular file";
-    return false;
-  }
-  std::ifstream in(PathOf(name), std::ios::binary);
-  if (in) bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in || in.bad()) {
-    *why = "cannot be read";
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 #ifdef _WIN32
 namespace {
@@ -151,7 +115,7 @@ bool WriteAll(HANDLE h, const std::string& bytes, std::string* error) {
 // stays whole until then, and the new one is removed on any failure.
 bool ReplaceFile(const std::string& name, const std::string& bytes, std::string* error) {
   std::wstring target;
-  if (!ResolvedFile(PathOf(name), &target, error)) return false;
+  if (!ResolvedFile(files::PathOfName(name), &target, error)) return false;
   std::wstring temp;
   HANDLE h = CreateNewBeside(target, &temp, error);
   if (h == INVALID_HANDLE_VALUE) return false;
@@ -223,7 +187,7 @@ int RunFormat(const FormatCommandArgs& args, std::ostream& out, std::ostream& er
   for (const std::string& file : args.files) {
     std::string bytes;
     std::string why;
-    if (!ReadFile(file, &bytes, &why)) {
+    if (!files::ReadSourceFile(file, &bytes, &why)) {
       err << "wdr: " << file << ": " << why << "\n";
       failed = true;
       continue;

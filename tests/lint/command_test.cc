@@ -238,6 +238,22 @@ TEST_F(Files, FmtInPlaceRefusesADanglingLink) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 
+// Names of the command line are UTF-8 on every host, also where the system's own code page
+// cannot spell them.
+TEST_F(Files, LintAndFmtOpenFilesByTheirUtf8Names) {
+  const std::string name = (dir_ / "").string() + "\xCE\xA9MEGA.WD";  // Greek capital omega
+  const fs::path path(std::u8string(name.begin(), name.end()));
+  std::ofstream(path, std::ios::binary) << kWarned;
+
+  LintRun lint = Lint({name});
+  EXPECT_EQ(lint.status, 0);
+  EXPECT_NE(lint.err.find(name + ":2:21: warning: "), std::string::npos) << lint.err;
+  FormatRun fmt = Fmt({"-i", name});
+  EXPECT_EQ(fmt.status, 0) << fmt.err;
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), format::FormatSource(kWarned));
+}
+
 TEST_F(Files, FmtUnreadableFiles) {
   std::string sound = file("SOUND.WD", kSound);
   FormatRun run = Fmt({(dir_ / "NONE.WD").string(), sound});
