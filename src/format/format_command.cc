@@ -1,90 +1,157 @@
 // The fmt command: formats files to standard output, checks them, or rewrites them in place.
 #include "format/format_command.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+// The system's ReplaceFile would take the place of the one here.
+#undef ReplaceFile
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
+#include "files/source_file.h"
 #include "format/format.h"
 
 namespace wdc::format {
+
+#ifdef _WIN32
 namespace {
 
-// The whole file; false with the reason. Only a regular file is read, so that a FIFO or a
-// device is refused at once instead of waiting for a writer.
-// A file name of the command line, which is UTF-8 on every host.
-std::filesystem::path PathOf(const std::string& name) {
-  return std::filesystem::path(std::u8string(name.begin(), name.end()));
+// The message a POSIX host gives for the same failure.
+std::string SystemError(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      return std::strerror(ENOENT);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return std::strerror(EACCES);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return std::strerror(ENOSPC);
+    default:
+      return std::strerror(EIO);
+  }
 }
 
-bool ReadFile(const std::string& name, std::string* bytes, std::string* why) {
-  std::error_code error;
-  std::filesystem::file_status status = std::filesystem::status(PathOf(name), error);
-  if (error) {
-    *why = error.message();
+// The full path of the regular file that `path` leads to through any links.
+bool ResolvedFile(const std::filesystem::path& path, std::wstring* resolved, std::string* error) {
+  HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    *error = SystemError(GetLastError());
     return false;
   }
-  if (!std::filesystem::is_regular_file(status)) {
-    *why = "not a regular file";
-    return false;
+  bool ok = false;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(h, &info)) {
+    *error = SystemError(GetLastError());
+  } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+             GetFileType(h) != FILE_TYPE_DISK) {
+    *error = "not a regular file";
+  } else {
+    DWORD size = GetFinalPathNameByHandleW(h, nullptr, 0, FILE_NAME_NORMALIZED);
+    resolved->assign(size, L'\0');
+    DWORD used =
+        size == 0 ? 0 : GetFinalPathNameByHandleW(h, resolved->data(), size, FILE_NAME_NORMALIZED);
+    ok = used != 0 && used < size;
+    if (ok) resolved->resize(used);
+    if (!ok) *error = SystemError(GetLastError());
   }
-  std::ifstream in(PathOf(name), std::ios::binary);
-  if (in) bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in || in.bad()) {
-    *why = "cannot be read";
-    return false;
+  CloseHandle(h);
+  return ok;
+}
+
+// A new file beside `target`, created only if no file has its name: the name carries the
+// process and an attempt count, and a name already taken is skipped.
+HANDLE CreateNewBeside(const std::wstring& target, std::wstring* name, std::string* error) {
+  for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+    wchar_t suffix[32];
+    swprintf(suffix, sizeof(suffix) / sizeof(suffix[0]), L".wdr-%08lx-%04x",
+             static_cast<unsigned long>(GetCurrentProcessId()), attempt);
+    *name = target + suffix;
+    HANDLE h = CreateFileW(name->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) return h;
+    DWORD code = GetLastError();
+    if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) {
+      *error = SystemError(code);
+      return INVALID_HANDLE_VALUE;
+    }
+  }
+  *error = std::strerror(EEXIST);
+  return INVALID_HANDLE_VALUE;
+}
+
+bool WriteAll(HANDLE h, const std::string& bytes, std::string* error) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    // WriteFile takes a 32-bit count.
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, size_t{1} << 30));
+    DWORD n = 0;
+    if (!WriteFile(h, bytes.data() + done, chunk, &n, nullptr) || n == 0) {
+      *error = SystemError(GetLastError());
+      return false;
+    }
+    done += n;
   }
   return true;
 }
 
 }  // namespace
 
-#ifdef _WIN32
-// A new file beside the old one, renamed over it once written; the old one stays whole until
-// then.
+// A new file beside the file the name leads to, renamed over it once written; the old one
+// stays whole until then, and the new one is removed on any failure.
 bool ReplaceFile(const std::string& name, const std::string& bytes, std::string* error) {
-  namespace fs = std::filesystem;
-  const fs::path path = PathOf(name);
-  std::error_code failure;
-  if (!fs::is_regular_file(path, failure)) {
-    *error = failure ? failure.message() : std::strerror(ENOENT);
-    return false;
+  std::wstring target;
+  if (!ResolvedFile(files::PathOfName(name), &target, error)) return false;
+  std::wstring temp;
+  HANDLE h = CreateNewBeside(target, &temp, error);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  bool ok = WriteAll(h, bytes, error);
+  if (ok && !FlushFileBuffers(h)) {
+    *error = SystemError(GetLastError());
+    ok = false;
   }
-  fs::path temp = path;
-  temp += ".wdr-new";
-  bool ok = false;
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    ok = static_cast<bool>(out);
+  if (!CloseHandle(h) && ok) {
+    *error = SystemError(GetLastError());
+    ok = false;
   }
-  if (!ok) *error = std::strerror(EIO);
-  if (ok) {
-    fs::rename(temp, path, failure);
-    ok = !failure;
-    if (!ok) *error = failure.message();
+  if (ok && !MoveFileExW(temp.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    *error = SystemError(GetLastError());
+    ok = false;
   }
-  if (!ok) fs::remove(temp, failure);
+  if (!ok) DeleteFileW(temp.c_str());
   return ok;
 }
 #else
 bool ReplaceFile(const std::string& name, const std::string& bytes, std::string* error) {
-  struct stat info {};
-  if (::stat(name.c_str(), &info) != 0) {
+  // Through a link, the file it leads to is rewritten, in its own folder, and the link kept.
+  char* resolved = ::realpath(name.c_str(), nullptr);
+  if (resolved == nullptr) {
     *error = std::strerror(errno);
     return false;
   }
-  std::string temp = name + ".XXXXXX";
+  const std::string target(resolved);
+  std::free(resolved);
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  std::string temp = target + ".XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     *error = std::strerror(errno);
@@ -105,7 +172,7 @@ bool ReplaceFile(const std::string& name, const std::string& bytes, std::string*
     ok = false;
     *error = std::strerror(errno);
   }
-  if (ok && ::rename(temp.c_str(), name.c_str()) != 0) {
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
     ok = false;
     *error = std::strerror(errno);
   }
@@ -120,7 +187,7 @@ int RunFormat(const FormatCommandArgs& args, std::ostream& out, std::ostream& er
   for (const std::string& file : args.files) {
     std::string bytes;
     std::string why;
-    if (!ReadFile(file, &bytes, &why)) {
+    if (!files::ReadSourceFile(file, &bytes, &why)) {
       err << "wdr: " << file << ": " << why << "\n";
       failed = true;
       continue;

@@ -21,7 +21,8 @@ inline constexpr int kFormatUsage = 2;
 int RunFormat(const FormatCommandArgs& args, std::ostream& out, std::ostream& err);
 
 // Replaces the file's contents by `bytes` through a temporary file in the same folder and a
-// rename, keeping the file's permissions; false, with the reason, when that fails.
+// rename, keeping the file's permissions; false, with the reason, when that fails. A name
+// that is a symbolic link rewrites the file the link leads to, and the link stays.
 bool ReplaceFile(const std::string& name, const std::string& bytes, std::string* error);
 
 }  // namespace wdc::format

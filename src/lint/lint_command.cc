@@ -1,11 +1,10 @@
 // The lint command: reads the files, lints each, and prints the findings in compiler form.
 #include "lint/lint_command.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
+
+#include "files/source_file.h"
 
 namespace wdc::lint {
 namespace {
@@ -44,28 +43,6 @@ nlohmann::json ToJson(std::string_view file, const Finding& f, bool warningsAreE
   }
   j["notes"] = notes;
   return j;
-}
-
-// The whole file; false with the reason. Only a regular file is read, so that a FIFO or a
-// device is refused at once instead of waiting for a writer.
-bool ReadFile(const std::string& name, std::string* bytes, std::string* why) {
-  std::error_code error;
-  std::filesystem::file_status status = std::filesystem::status(name, error);
-  if (error) {
-    *why = error.message();
-    return false;
-  }
-  if (!std::filesystem::is_regular_file(status)) {
-    *why = "not a regular file";
-    return false;
-  }
-  std::ifstream in(name, std::ios::binary);
-  if (in) bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in || in.bad()) {
-    *why = "cannot be read";
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -111,7 +88,7 @@ int RunLint(const LintCommandArgs& args, std::ostream& out, std::ostream& err) {
   for (const std::string& file : args.files) {
     std::string bytes;
     std::string why;
-    if (!ReadFile(file, &bytes, &why)) {
+    if (!files::ReadSourceFile(file, &bytes, &why)) {
       err << "wdr: " << file << ": " << why << "\n";
       unreadable = true;
       continue;

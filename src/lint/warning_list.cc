@@ -12,7 +12,7 @@ constexpr WarningInfo kWarnings[] = {
     {kUnclosedBlock, "a block keyword inside a block that was not closed"},
     {kWrongBlockKind, "a name that refers to a block of the wrong kind"},
     {kUnusedBlock, "a WIDTHS, TRANSLATES or TYPEFACE block that nothing uses"},
-    {kNoCommandsBlock, "font commands without any COMMANDS block"},
+    {kMissingCommandsBlock, "font commands without any COMMANDS block"},
     {kLateFlag, "PROPORTIONAL or SCALED after the FONT blocks it should govern"},
     {kHeightRange, "a height range that runs backwards, is ignored or is not reached"},
     {kEmptyName, "an empty NAME, COMMAND or block name"},
@@ -28,7 +28,7 @@ constexpr WarningInfo kWarnings[] = {
     {kUnquotedFolded, "an unquoted text argument folded to upper case"},
     {kUnclosedQuote, "a double quote that is never closed"},
     {kDuplicateTranslation, "a code translated twice in one TRANSLATES block"},
-    {kNoLineEnd, "a last line without a line end, which is not read"},
+    {kMissingLineEnd, "a last line without a line end, which is not read"},
 };
 
 }  // namespace

@@ -7,7 +7,7 @@ inline constexpr const char* kLineTooLong = "line-too-long";
 inline constexpr const char* kUnclosedBlock = "unclosed-block";
 inline constexpr const char* kWrongBlockKind = "wrong-block-kind";
 inline constexpr const char* kUnusedBlock = "unused-block";
-inline constexpr const char* kNoCommandsBlock = "no-commands-block";
+inline constexpr const char* kMissingCommandsBlock = "missing-commands-block";
 inline constexpr const char* kLateFlag = "late-flag";
 inline constexpr const char* kHeightRange = "height-range";
 inline constexpr const char* kEmptyName = "empty-name";
@@ -23,6 +23,6 @@ inline constexpr const char* kIgnoredText = "ignored-text";
 inline constexpr const char* kUnquotedFolded = "unquoted-folded";
 inline constexpr const char* kUnclosedQuote = "unclosed-quote";
 inline constexpr const char* kDuplicateTranslation = "duplicate-translation";
-inline constexpr const char* kNoLineEnd = "no-line-end";
+inline constexpr const char* kMissingLineEnd = "missing-line-end";
 
 }  // namespace wdc::lint::warn

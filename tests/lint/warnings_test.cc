@@ -105,7 +105,7 @@ std::vector<Case> Cases() {
          d.extra = "TRANSLATES X\n    65:66\nEND_TRANSLATES\n";
          return d.text();
        }()},
-      {"no_commands", "no-commands-block", kPica.substr(kPica.find("TYPEFACE A")), 7,
+      {"no_commands", "missing-commands-block", kPica.substr(kPica.find("TYPEFACE A")), 7,
        "COMMANDS\nEND_COMMANDS\n" + kPica.substr(kPica.find("TYPEFACE A"))},
       {"proportional_after_fonts", "late-flag",
        WithTypeface("    NAME \"Pica\"\n    TYPE PICA\n")
@@ -181,7 +181,7 @@ std::vector<Case> Cases() {
        "TRANSLATES X\n    65:66 66:67\n    +65:\"a\"\nEND_TRANSLATES\n", 3,
        "TRANSLATES X\n    65:66 66:67\nEND_TRANSLATES\nTRANSLATES Y\n    "
        "65:\"a\"\nEND_TRANSLATES\n"},
-      {"last_line_without_end", "no-line-end", kPica + "XYZ", 19, kPica + "! the end"},
+      {"last_line_without_end", "missing-line-end", kPica + "XYZ", 19, kPica + "! the end"},
       {"quote_never_closed", "unclosed-quote",
        WithTypeface("    NAME \"Dft ! pica\n    TYPE PICA\n").text(), 5,
        WithTypeface("    NAME \"Dft\" ! pica\n    TYPE PICA\n").text()},
@@ -217,6 +217,34 @@ TEST_P(Warning, SwitchedOffByItsName) {
   Options options;
   options.disable.push_back(c.warning);
   for (const Finding& f : LintSource("TEST.WD", c.firing, options)) EXPECT_NE(f.name, c.warning);
+}
+
+// The tag a warning is printed with, given back as -W<tag> and -Wno-<tag>, is accepted
+// and switches that very warning off and on again.
+TEST_P(Warning, ToggledByItsPrintedTag) {
+  const Case& c = GetParam();
+  std::string tag;
+  for (const Finding& f : LintSource("TEST.WD", c.firing)) {
+    if (f.name != c.warning) continue;
+    std::string line = FormatFinding("TEST.WD", f);
+    size_t open = line.find("[-W");
+    ASSERT_NE(open, std::string::npos) << line;
+    tag = line.substr(open + 3, line.find(']', open) - open - 3);
+    break;
+  }
+  ASSERT_FALSE(tag.empty());
+  auto fires = [&](const LintCommandArgs& args) {
+    for (const Finding& f : LintSource("TEST.WD", c.firing, args.options)) {
+      if (f.name == c.warning) return true;
+    }
+    return false;
+  };
+  LintCommandArgs args;
+  std::string why;
+  ASSERT_TRUE(ApplyWarningOption("no-" + tag, &args, &why)) << why;
+  EXPECT_FALSE(fires(args)) << "-Wno-" << tag;
+  ASSERT_TRUE(ApplyWarningOption(tag, &args, &why)) << why;
+  EXPECT_TRUE(fires(args)) << "-W" << tag;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lint, Warning, ::testing::ValuesIn(Cases()),
