@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "files/source_file.h"
+#include "files/system_error.h"
 #include "format/format.h"
 
 namespace wdc::format {
@@ -26,37 +27,18 @@ namespace wdc::format {
 #ifdef _WIN32
 namespace {
 
-// The message a POSIX host gives for the same failure.
-std::string SystemError(DWORD code) {
-  switch (code) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-      return std::strerror(ENOENT);
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-      return std::strerror(EACCES);
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return std::strerror(ENOSPC);
-    default:
-      return std::strerror(EIO);
-  }
-}
-
 // The full path of the regular file that `path` leads to through any links.
 bool ResolvedFile(const std::filesystem::path& path, std::wstring* resolved, std::string* error) {
   HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    *error = SystemError(GetLastError());
+    *error = files::SystemErrorText(GetLastError());
     return false;
   }
   bool ok = false;
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(h, &info)) {
-    *error = SystemError(GetLastError());
+    *error = files::SystemErrorText(GetLastError());
   } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
              GetFileType(h) != FILE_TYPE_DISK) {
     *error = "not a regular file";
@@ -67,7 +49,7 @@ bool ResolvedFile(const std::filesystem::path& path, std::wstring* resolved, std
         size == 0 ? 0 : GetFinalPathNameByHandleW(h, resolved->data(), size, FILE_NAME_NORMALIZED);
     ok = used != 0 && used < size;
     if (ok) resolved->resize(used);
-    if (!ok) *error = SystemError(GetLastError());
+    if (!ok) *error = files::SystemErrorText(GetLastError());
   }
   CloseHandle(h);
   return ok;
@@ -86,7 +68,7 @@ HANDLE CreateNewBeside(const std::wstring& target, std::wstring* name, std::stri
     if (h != INVALID_HANDLE_VALUE) return h;
     DWORD code = GetLastError();
     if (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) {
-      *error = SystemError(code);
+      *error = files::SystemErrorText(code);
       return INVALID_HANDLE_VALUE;
     }
   }
@@ -101,7 +83,7 @@ bool WriteAll(HANDLE h, const std::string& bytes, std::string* error) {
     DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, size_t{1} << 30));
     DWORD n = 0;
     if (!WriteFile(h, bytes.data() + done, chunk, &n, nullptr) || n == 0) {
-      *error = SystemError(GetLastError());
+      *error = files::SystemErrorText(GetLastError());
       return false;
     }
     done += n;
@@ -121,16 +103,16 @@ bool ReplaceFile(const std::string& name, const std::string& bytes, std::string*
   if (h == INVALID_HANDLE_VALUE) return false;
   bool ok = WriteAll(h, bytes, error);
   if (ok && !FlushFileBuffers(h)) {
-    *error = SystemError(GetLastError());
+    *error = files::SystemErrorText(GetLastError());
     ok = false;
   }
   if (!CloseHandle(h) && ok) {
-    *error = SystemError(GetLastError());
+    *error = files::SystemErrorText(GetLastError());
     ok = false;
   }
   if (ok && !MoveFileExW(temp.c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    *error = SystemError(GetLastError());
+    *error = files::SystemErrorText(GetLastError());
     ok = false;
   }
   if (!ok) DeleteFileW(temp.c_str());

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "files/system_error.h"
 #include "output/record_format.h"
 #include "platform/windows_paths.h"
 #include "wdr/input_file.h"
@@ -15,25 +16,6 @@
 
 namespace wdc::wdr {
 namespace {
-
-// The message a POSIX host gives for the same failure.
-std::string SystemError(DWORD code) {
-  switch (code) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-      return std::strerror(ENOENT);
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-      return std::strerror(EACCES);
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return std::strerror(ENOSPC);
-    default:
-      return std::strerror(EIO);
-  }
-}
 
 std::wstring Wide(const std::string& utf8) {
   if (utf8.empty()) return std::wstring();
@@ -63,7 +45,7 @@ bool WriteAll(HANDLE h, const std::string& text, std::string* error) {
     DWORD n = 0;
     if (!WriteFile(h, text.data() + done, chunk, &n, nullptr) || n == 0) {
       *error = n == 0 && GetLastError() == ERROR_SUCCESS ? "nothing written"
-                                                         : SystemError(GetLastError());
+                                                         : files::SystemErrorText(GetLastError());
       return false;
     }
     done += n;
@@ -78,13 +60,13 @@ bool ReadInputFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    *error = SystemError(GetLastError());
+    *error = files::SystemErrorText(GetLastError());
     return false;
   }
   bool ok = false;
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(h, &info)) {
-    *error = SystemError(GetLastError());
+    *error = files::SystemErrorText(GetLastError());
   } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     *error = "is a directory, not a compiled driver";
   } else if (GetFileType(h) != FILE_TYPE_DISK) {
@@ -102,7 +84,7 @@ bool ReadInputFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
         DWORD n = 0;
         if (!ReadFile(h, bytes->data() + used, static_cast<DWORD>(bytes->size() - used), &n,
                       nullptr)) {
-          *error = SystemError(GetLastError());
+          *error = files::SystemErrorText(GetLastError());
           ok = false;
           break;
         }
@@ -144,16 +126,16 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string* 
     if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
   if (h == INVALID_HANDLE_VALUE) {
-    *error = "cannot create a file beside it: " + SystemError(GetLastError());
+    *error = "cannot create a file beside it: " + files::SystemErrorText(GetLastError());
     return false;
   }
   bool ok = WriteAll(h, text, error);
   if (ok && !FlushFileBuffers(h)) {
-    *error = SystemError(GetLastError());
+    *error = files::SystemErrorText(GetLastError());
     ok = false;
   }
   if (!CloseHandle(h) && ok) {
-    *error = SystemError(GetLastError());
+    *error = files::SystemErrorText(GetLastError());
     ok = false;
   }
   if (ok && !MoveFileExW(slot.c_str(), target.c_str(),
@@ -162,7 +144,7 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string* 
     DWORD attributes = GetFileAttributesW(target.c_str());
     *error = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
                  ? std::strerror(EISDIR)
-                 : SystemError(code);
+                 : files::SystemErrorText(code);
     ok = false;
   }
   if (!ok) DeleteFileW(slot.c_str());
