@@ -17,16 +17,13 @@
 #include "driver/run.h"
 #include "platform/host_platform.h"
 #include "support/scratch_folder.h"
+#include "support/small_driver.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSourceA =
-    "COMMANDS\r\nRESET <27>E\r\nEND_COMMANDS\r\n"
-    "TYPEFACE C\r\nNAME COURIER\r\nTYPE COURIER\r\nFONT\r\nHEIGHT 120\r\nWIDTH 12\r\n"
-    "COMMAND <27>(s0T\r\nEND_FONT\r\nEND_TYPEFACE\r\n"
-    "MODEL\r\nNAME P1\r\nMIN_X 300\r\nMIN_Y 300\r\nTYPEFACE C\r\nEND_MODEL\r\n";
+constexpr const char* kSourceA = wdc::test::kSmallDriverSource;
 constexpr const char* kSourceB =
     "COMMANDS\r\nRESET <27>E<27>&l0O\r\nBOLD_ON <27>(s3B\r\nEND_COMMANDS\r\n"
     "TYPEFACE E\r\nNAME ELITE\r\nTYPE ELITE\r\nFONT\r\nHEIGHT 100\r\nWIDTH 10\r\n"

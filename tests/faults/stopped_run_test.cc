@@ -6,15 +6,12 @@
 #include <string>
 
 #include "fault_run.h"
+#include "support/small_driver.h"
 
 namespace wdc::faults {
 namespace {
 
-constexpr const char* kGood =
-    "COMMANDS\r\nRESET <27>E\r\nEND_COMMANDS\r\n"
-    "TYPEFACE C\r\nNAME COURIER\r\nTYPE COURIER\r\nFONT\r\nHEIGHT 120\r\nWIDTH 12\r\n"
-    "COMMAND <27>(s0T\r\nEND_FONT\r\nEND_TYPEFACE\r\n"
-    "MODEL\r\nNAME P1\r\nMIN_X 300\r\nMIN_Y 300\r\nTYPEFACE C\r\nEND_MODEL\r\n";
+constexpr const char* kGood = wdc::test::kSmallDriverSource;
 
 struct StopCase {
   const char* name;

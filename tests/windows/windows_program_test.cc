@@ -12,19 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "support/small_driver.h"
 #include "wdr/compile_in_memory.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSource =
-    "COMMANDS\r\nRESET <27>E\r\nEND_COMMANDS\r\n"
-    "TYPEFACE C\r\nNAME COURIER\r\nTYPE COURIER\r\nFONT\r\nHEIGHT 120\r\nWIDTH 12\r\n"
-    "COMMAND <27>(s0T\r\nEND_FONT\r\nEND_TYPEFACE\r\n"
-    "MODEL\r\nNAME P1\r\nMIN_X 300\r\nMIN_Y 300\r\nTYPEFACE C\r\nEND_MODEL\r\n";
-constexpr const char* kBanner =
-    "Printer Driver Translater Version 1.03\r\nCopyright (C) 2026 The wdc authors\r\n\r\n";
+constexpr const char* kSource = wdc::test::kSmallDriverSource;
+using wdc::test::kBanner;
 
 struct Result {
   DWORD status;
