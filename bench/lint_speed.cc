@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,15 +53,8 @@ size_t Lint(const std::string& text) { return wdc::lint::LintSource("PRN.WD", te
 int main(int argc, char** argv) {
   int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
   std::vector<Source> sources;
-  std::vector<std::filesystem::path> examples;
-  for (const auto& entry : std::filesystem::directory_iterator(WDC_EXAMPLES_DIR)) {
-    if (entry.path().extension() == ".wd") examples.push_back(entry.path());
-  }
-  std::sort(examples.begin(), examples.end());
-  for (const auto& path : examples) {
-    std::ifstream in(path, std::ios::binary);
-    sources.push_back({"examples/" + path.filename().string(),
-                       std::string(std::istreambuf_iterator<char>(in), {})});
+  for (wdc::bench::ExampleDriver& example : wdc::bench::ExampleDrivers(WDC_EXAMPLES_DIR)) {
+    sources.push_back({"examples/" + example.path.filename().string(), std::move(example.text)});
   }
   sources.push_back({"generated 1 MiB", wdc::bench::LargeDriver(size_t{1} << 20)});
 

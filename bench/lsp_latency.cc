@@ -3,11 +3,7 @@
 // On the example drivers and a generated 1 MiB driver; the parts are also timed alone.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -140,18 +136,10 @@ std::vector<Source>& Sources() {
 }
 
 void CollectSources() {
-  std::vector<std::filesystem::path> examples;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(WDC_EXAMPLES_DIR, error)) {
-    if (entry.path().extension() == ".wd") examples.push_back(entry.path());
+  for (const wdc::bench::ExampleDriver& example : wdc::bench::ExampleDrivers(WDC_EXAMPLES_DIR)) {
+    Sources().push_back(
+        {"example/" + example.path.stem().string(), example.text, Edited(example.text)});
   }
-  std::sort(examples.begin(), examples.end());
-  for (const auto& path : examples) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Sources().push_back({"example/" + path.stem().string(), text, Edited(text)});
-  }
-  if (examples.empty()) std::fprintf(stderr, "no example drivers in %s\n", WDC_EXAMPLES_DIR);
   std::string large = wdc::bench::LargeDriver(size_t{1} << 20);
   Sources().push_back({"generated/1MiB", large, Edited(large)});
 }

@@ -1,7 +1,10 @@
 // Builds the benchmark sources in memory, line by line, every line well within the limits.
 #include "sources.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace wdc::bench {
 namespace {
@@ -218,5 +221,21 @@ std::string SmallDriver() { return Driver(2, 2, 0); }
 // 1 commands block, 44 width tables, 44 translate tables, 4 typefaces and 1 model: 94
 // blocks, below the limit of 99 records besides the header.
 std::string LargeDriver(size_t bytes) { return Driver(44, 4, bytes); }
+
+std::vector<ExampleDriver> ExampleDrivers(const char* folder) {
+  std::vector<ExampleDriver> examples;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().extension() == ".wd") examples.push_back({entry.path(), ""});
+  }
+  std::sort(examples.begin(), examples.end(),
+            [](const ExampleDriver& a, const ExampleDriver& b) { return a.path < b.path; });
+  for (ExampleDriver& example : examples) {
+    std::ifstream in(example.path, std::ios::binary);
+    example.text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (examples.empty()) std::fprintf(stderr, "no example drivers in %s\n", folder);
+  return examples;
+}
 
 }  // namespace wdc::bench

@@ -1,8 +1,11 @@
-// Driver sources for the benchmarks: a small complete driver and a large one of any size.
+// Driver sources for the benchmarks: the shipped examples, a small complete driver and a large
+// one of any size.
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace wdc::bench {
 
@@ -14,5 +17,13 @@ std::string SmallDriver();
 // and TRANSLATES blocks: lines of width pairs that leave their bytes without a width (and
 // so may repeat), comment lines, blank lines and pair lines with trailing comments.
 std::string LargeDriver(size_t bytes);
+
+struct ExampleDriver {
+  std::filesystem::path path;
+  std::string text;
+};
+// The `.wd` files of `folder`, in the order of their names; a message on standard error when
+// there are none.
+std::vector<ExampleDriver> ExampleDrivers(const char* folder);
 
 }  // namespace wdc::bench

@@ -2,11 +2,7 @@
 // of the compiler in memory, on the example drivers and on generated sources.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,18 +83,9 @@ std::vector<Source>& Sources() {
 }
 
 void CollectSources() {
-  std::vector<std::filesystem::path> examples;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(WDC_EXAMPLES_DIR, error)) {
-    if (entry.path().extension() == ".wd") examples.push_back(entry.path());
+  for (wdc::bench::ExampleDriver& example : wdc::bench::ExampleDrivers(WDC_EXAMPLES_DIR)) {
+    Sources().push_back({"example/" + example.path.stem().string(), std::move(example.text)});
   }
-  std::sort(examples.begin(), examples.end());
-  for (const auto& path : examples) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Sources().push_back({"example/" + path.stem().string(), std::move(text)});
-  }
-  if (examples.empty()) std::fprintf(stderr, "no example drivers in %s\n", WDC_EXAMPLES_DIR);
   Sources().push_back({"generated/small", wdc::bench::SmallDriver()});
   Sources().push_back({"generated/64MiB", wdc::bench::LargeDriver(kLargeBytes)});
 }
