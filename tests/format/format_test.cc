@@ -28,8 +28,8 @@ void ExpectMeaningKept(const std::vector<NamedSource>& sources) {
     std::string formatted = FormatSource(s.bytes);
     EXPECT_EQ(FormatSource(formatted), formatted) << s.name << ": a second run changes it";
     EXPECT_EQ(LineEnds(formatted), LineEnds(s.bytes)) << s.name;
-    test::CompilerRun before = test::RunWdc(s.bytes);
-    test::CompilerRun after = test::RunWdc(formatted);
+    test::Compiled before = test::CompileSource(s.bytes);
+    test::Compiled after = test::CompileSource(formatted);
     EXPECT_EQ(after.console, before.console) << s.name << "\n" << formatted;
     EXPECT_EQ(after.driver, before.driver) << s.name << "\n" << formatted;
   }

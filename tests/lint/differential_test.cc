@@ -22,7 +22,7 @@ void ExpectSameErrors(const std::vector<NamedSource>& sources) {
     for (const Finding& f : LintSource("PRN.WD", s.bytes)) {
       if (f.severity == Severity::kError) lint.emplace_back(f.where.line, f.text);
     }
-    EXPECT_EQ(lint, test::WdcErrors(test::RunWdc(s.bytes).console)) << s.name;
+    EXPECT_EQ(lint, test::WdcErrors(test::CompileSource(s.bytes).console)) << s.name;
   }
 }
 

@@ -7,8 +7,6 @@
 #include <iterator>
 #include <random>
 
-#include "driver/run.h"
-#include "platform/memory_platform.h"
 #include "wdr/source_generator.h"
 #ifdef WDC_HAVE_E2E_CASES
 #include "e2e/compile_case.h"
@@ -132,17 +130,6 @@ std::vector<NamedSource> MutatedSources(uint32_t count) {
     out.push_back({base.name + "_mutated_" + std::to_string(i), Mutate(base.bytes, rng)});
   }
   return out;
-}
-
-CompilerRun RunWdc(const std::string& bytes) {
-  MemoryPlatform p;
-  p.files["PRN.WD"] = MemoryPlatform::Bytes(bytes.begin(), bytes.end());
-  RunCompiler(p, "-q prn", 6);
-  CompilerRun run;
-  run.console = p.console;
-  auto it = p.files.find("PRN.WDR");
-  if (it != p.files.end()) run.driver = it->second;
-  return run;
 }
 
 std::vector<std::pair<uint32_t, std::string>> WdcErrors(const std::string& console) {

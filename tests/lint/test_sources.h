@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "wdr/compile_in_memory.h"
 
 namespace wdc::test {
 
@@ -21,13 +23,6 @@ std::vector<NamedSource> EndToEndSources(bool clean);
 std::vector<NamedSource> GeneratedSources(uint32_t first, uint32_t count);
 // Sources made by a few seeded edits each of the examples, end-to-end and generated sources.
 std::vector<NamedSource> MutatedSources(uint32_t count);
-
-struct CompilerRun {
-  std::string console;                         // every line, CR LF ended
-  std::optional<std::vector<uint8_t>> driver;  // none when no output remained
-};
-// `wdc -q prn` on PRN.WD holding `bytes`.
-CompilerRun RunWdc(const std::string& bytes);
 
 // The compiler's error lines as (line, text), in its order.
 std::vector<std::pair<uint32_t, std::string>> WdcErrors(const std::string& console);
