@@ -10,7 +10,7 @@
 
 #include "driver/run.h"
 #include "lint/lint.h"
-#include "platform/memory_platform.h"
+#include "hosts/memory_platform.h"
 #include "sources.h"
 
 namespace {

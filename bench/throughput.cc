@@ -12,7 +12,7 @@
 #include "base/status.h"
 #include "compile/block_compilers.h"
 #include "driver/run.h"
-#include "platform/memory_platform.h"
+#include "hosts/memory_platform.h"
 #include "source/source_reader.h"
 #include "sources.h"
 

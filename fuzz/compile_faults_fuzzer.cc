@@ -9,7 +9,7 @@
 
 #include "driver/run.h"
 #include "fuzz_checks.h"
-#include "platform/memory_platform.h"
+#include "hosts/memory_platform.h"
 
 namespace {
 

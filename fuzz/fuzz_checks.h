@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_platform.h"
+#include "hosts/memory_platform.h"
 
 namespace wdc::fuzz {
 

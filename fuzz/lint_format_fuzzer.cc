@@ -11,7 +11,7 @@
 #include "format/format.h"
 #include "fuzz_checks.h"
 #include "lint/lint.h"
-#include "platform/memory_platform.h"
+#include "hosts/memory_platform.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "platform/memory_platform.h"
+#include "hosts/memory_platform.h"
 #include "reader/decompile.h"
 #include "reader/diff.h"
 #include "reader/driver_image.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "driver/run.h"
-#include "platform/memory_platform.h"
+#include "hosts/memory_platform.h"
 
 namespace wdc::lint {
 

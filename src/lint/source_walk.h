@@ -14,7 +14,7 @@
 #include "compile/keyword_set.h"
 #include "lint/lint.h"
 #include "lint/statement_parts.h"
-#include "platform/memory_platform.h"
+#include "hosts/memory_platform.h"
 #include "source/source_reader.h"
 
 namespace wdc::lint {

@@ -12,7 +12,7 @@
 #include "base/diagnostics.h"
 #include "compile/keyword_set.h"
 #include "lsp/analysis.h"
-#include "platform/memory_platform.h"
+#include "hosts/memory_platform.h"
 #include "source/source_reader.h"
 #include "source/values.h"
 

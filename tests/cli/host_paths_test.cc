@@ -1,5 +1,5 @@
 // Folded names mapped to host paths: drives, separators and case-insensitive components.
-#include "platform/host_paths.h"
+#include "hosts/host_paths.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "platform/host_platform.h"
+#include "hosts/host_platform.h"
 #include "support/scratch_folder.h"
 #include "support/small_driver.h"
 

@@ -7,7 +7,7 @@
 
 #include "catalogue.h"
 #include "driver/run.h"
-#include "platform/memory_platform.h"
+#include "hosts/memory_platform.h"
 
 namespace wdc::docs {
 namespace {

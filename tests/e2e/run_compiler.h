@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/driver_bytes.h"
-#include "platform/memory_platform.h"
+#include "hosts/memory_platform.h"
 
 namespace wdc::test {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "platform/memory_platform.h"
+#include "hosts/memory_platform.h"
 #include "reader/driver_image.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "platform/host_platform.h"
+#include "hosts/host_platform.h"
 #include "support/scratch_folder.h"
 
 namespace wdc::faults {

@@ -5,7 +5,7 @@
 
 #include "base/console.h"
 #include "base/diagnostics.h"
-#include "platform/memory_platform.h"
+#include "hosts/memory_platform.h"
 #include "source/source_reader.h"
 
 namespace wdc::test {

@@ -6,7 +6,7 @@
 
 #include "base/console.h"
 #include "base/diagnostics.h"
-#include "platform/memory_platform.h"
+#include "hosts/memory_platform.h"
 
 namespace wdc::test {
 

@@ -2,7 +2,7 @@
 #include "compile_in_memory.h"
 
 #include "driver/run.h"
-#include "platform/memory_platform.h"
+#include "hosts/memory_platform.h"
 
 namespace wdc::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "driver/run.h"
-#include "platform/host.h"
+#include "hosts/host.h"
 
 int main(int argc, char** argv) {
 #ifndef _WIN32

@@ -10,7 +10,7 @@
 
 #include "files/system_error.h"
 #include "output/record_format.h"
-#include "platform/windows_paths.h"
+#include "hosts/windows_paths.h"
 #include "wdr/input_file.h"
 #include "wdr/output_file.h"
 

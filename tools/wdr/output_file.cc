@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/pending_output.h"
+#include "hosts/pending_output.h"
 
 namespace wdc::wdr {
 namespace {

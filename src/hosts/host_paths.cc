@@ -1,5 +1,5 @@
 // Case-insensitive mapping of folded names to host paths, one component at a time.
-#include "platform/host_paths.h"
+#include "hosts/host_paths.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/chars.h"
-#include "platform/host_names.h"
+#include "hosts/host_names.h"
 
 namespace wdc {
 namespace {

@@ -1,5 +1,5 @@
 // In-memory files and heap with fault injection, so the whole compiler runs in tests.
-#include "platform/memory_platform.h"
+#include "hosts/memory_platform.h"
 
 #include <cstdlib>
 #include <cstring>

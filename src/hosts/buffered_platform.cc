@@ -1,4 +1,4 @@
-#include "platform/buffered_platform.h"
+#include "hosts/buffered_platform.h"
 
 #include <cstring>
 

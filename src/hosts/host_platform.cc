@@ -1,5 +1,5 @@
 // POSIX implementation of the platform services.
-#include "platform/host_platform.h"
+#include "hosts/host_platform.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/host_names.h"
-#include "platform/host_paths.h"
-#include "platform/pending_output.h"
+#include "hosts/host_names.h"
+#include "hosts/host_paths.h"
+#include "hosts/pending_output.h"
 
 namespace wdc {
 namespace {

@@ -1,5 +1,5 @@
 // Windows implementation of the platform services.
-#include "platform/windows_platform.h"
+#include "hosts/windows_platform.h"
 
 #include <windows.h>
 // After windows.h, whose types it uses.
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/windows_paths.h"
+#include "hosts/windows_paths.h"
 
 namespace wdc {
 namespace {

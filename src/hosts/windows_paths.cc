@@ -1,5 +1,5 @@
 // Completion of folded names to full Windows paths, and their code page conversions.
-#include "platform/windows_paths.h"
+#include "hosts/windows_paths.h"
 
 #include <windows.h>
 

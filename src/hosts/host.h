@@ -4,9 +4,9 @@
 #include <string>
 
 #ifdef _WIN32
-#include "platform/windows_platform.h"
+#include "hosts/windows_platform.h"
 #else
-#include "platform/host_platform.h"
+#include "hosts/host_platform.h"
 #endif
 
 namespace wdc {

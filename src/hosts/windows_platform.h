@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/buffered_platform.h"
+#include "hosts/buffered_platform.h"
 
 namespace wdc {
 

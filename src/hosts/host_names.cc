@@ -1,5 +1,5 @@
 // UTF-8 decoding and encoding over the code page 850 table.
-#include "platform/host_names.h"
+#include "hosts/host_names.h"
 
 #include "platform/code_page_850.h"
 

@@ -1,6 +1,6 @@
 // The pending output's name lives in a fixed buffer, so that the signal handler needs nothing
 // but what is safe there: reading that buffer and unlink.
-#include "platform/pending_output.h"
+#include "hosts/pending_output.h"
 
 #include <fcntl.h>
 #include <signal.h>
