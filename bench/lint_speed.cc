@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "driver/run.h"
-#include "lint/lint.h"
 #include "hosts/memory_platform.h"
+#include "lint/lint.h"
 #include "sources.h"
 
 namespace {

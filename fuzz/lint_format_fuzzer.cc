@@ -10,8 +10,8 @@
 #include "driver/run.h"
 #include "format/format.h"
 #include "fuzz_checks.h"
-#include "lint/lint.h"
 #include "hosts/memory_platform.h"
+#include "lint/lint.h"
 
 namespace {
 

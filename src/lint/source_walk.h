@@ -12,9 +12,9 @@
 #include "base/diagnostics.h"
 #include "base/keyword_table.h"
 #include "compile/keyword_set.h"
+#include "hosts/memory_platform.h"
 #include "lint/lint.h"
 #include "lint/statement_parts.h"
-#include "hosts/memory_platform.h"
 #include "source/source_reader.h"
 
 namespace wdc::lint {

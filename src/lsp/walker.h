@@ -11,8 +11,8 @@
 #include "base/console.h"
 #include "base/diagnostics.h"
 #include "compile/keyword_set.h"
-#include "lsp/analysis.h"
 #include "hosts/memory_platform.h"
+#include "lsp/analysis.h"
 #include "source/source_reader.h"
 #include "source/values.h"
 

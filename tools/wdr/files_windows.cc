@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "files/system_error.h"
-#include "output/record_format.h"
 #include "hosts/windows_paths.h"
+#include "output/record_format.h"
 #include "wdr/input_file.h"
 #include "wdr/output_file.h"
 
