@@ -21,7 +21,7 @@ void Console::writeText(const char* text) { writeBytes(text, std::strlen(text));
 
 void Console::endLine() { writeBytes("\r\n", 2); }
 
-void Console::writeNumber(int64_t n) {
+size_t FormatDecimal(int64_t n, char (&out)[24]) {
   char digits[24];
   size_t len = 0;
   uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
@@ -30,33 +30,12 @@ void Console::writeNumber(int64_t n) {
     magnitude /= 10;
   } while (magnitude != 0);
   if (n < 0) digits[len++] = '-';
-  char out[24];
   for (size_t i = 0; i < len; ++i) out[i] = digits[len - 1 - i];
-  writeBytes(out, len);
+  return len;
 }
 
 void Console::writeFormatted(const char* format, std::initializer_list<FormatArg> args) {
-  const FormatArg* next = args.begin();
-  const char* literal = format;
-  const char* p = format;
-  while (*p != 0) {
-    if (p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
-      writeBytes(literal, static_cast<size_t>(p - literal));
-      if (next != args.end()) {
-        if (next->isNumber) {
-          writeNumber(next->number);
-        } else {
-          writeText(next->text);
-        }
-        ++next;
-      }
-      p += 2;
-      literal = p;
-    } else {
-      ++p;
-    }
-  }
-  writeBytes(literal, static_cast<size_t>(p - literal));
+  FillFormat(format, args, [this](const char* bytes, size_t count) { writeBytes(bytes, count); });
 }
 
 void Console::printFormatted(const char* format, std::initializer_list<FormatArg> args) {

@@ -20,6 +20,40 @@ struct FormatArg {
   bool isNumber = false;
 };
 
+// Writes `n` in decimal into `out`; returns the number of characters.
+size_t FormatDecimal(int64_t n, char (&out)[24]);
+
+// Fills `format` with `args`, handing each piece to `write(bytes, count)`: a text for %s, a
+// number for %d, missing arguments as nothing; the text of an argument is never a format.
+template <typename Write>
+void FillFormat(const char* format, std::initializer_list<FormatArg> args, Write&& write) {
+  const FormatArg* next = args.begin();
+  const char* literal = format;
+  const char* p = format;
+  while (*p != 0) {
+    if (p[0] != '%' || (p[1] != 's' && p[1] != 'd')) {
+      ++p;
+      continue;
+    }
+    write(literal, static_cast<size_t>(p - literal));
+    if (next != args.end()) {
+      if (next->isNumber) {
+        char digits[24];
+        write(digits, FormatDecimal(next->number, digits));
+      } else {
+        const char* t = next->text;
+        size_t n = 0;
+        while (t[n] != 0) ++n;
+        write(t, n);
+      }
+      ++next;
+    }
+    p += 2;
+    literal = p;
+  }
+  write(literal, static_cast<size_t>(p - literal));
+}
+
 // Buffers standard output and hands it to the platform in large pieces.
 class Console {
  public:
@@ -38,8 +72,6 @@ class Console {
   void flush();
 
  private:
-  void writeNumber(int64_t n);
-
   Platform& platform_;
   char buffer_[limits::kConsoleBufferSize];
   size_t used_ = 0;

@@ -1,27 +1,27 @@
-// Error reports with the source name and the current line number.
+// Error reports with the source name, the current line number and the part of the line.
 #include "base/diagnostics.h"
-
-#include "base/messages.h"
 
 namespace wdc {
 
-const char* Diagnostics::sourceName() const {
-  return position_ == nullptr ? "" : position_->sourceName();
+void ConsoleSink::receive(const Diagnostic& d) {
+  if (console_ == nullptr) return;
+  console_->writeFormatted(msg::kErrorPrefix, {d.sourceName, d.line});
+  if (d.formatted) {
+    console_->printFormatted(d.message.text, d.args);
+  } else {
+    console_->printLine(d.message.text);
+  }
 }
 
-int64_t Diagnostics::lineNumber() const {
-  return position_ == nullptr ? 0 : position_->lineNumber();
-}
-
-void Diagnostics::report(const char* message) {
+void Diagnostics::deliver(const msg::Message& message, std::initializer_list<FormatArg> args,
+                          bool formatted) {
   errorFlag_ = true;
-  console_.printFormatted(msg::kErrorLine, {sourceName(), lineNumber(), message});
-}
-
-void Diagnostics::reportFormatted(const char* format, std::initializer_list<FormatArg> args) {
-  errorFlag_ = true;
-  console_.writeFormatted(msg::kErrorPrefix, {sourceName(), lineNumber()});
-  console_.printFormatted(format, args);
+  if (position_ == nullptr) {
+    sink_->receive(Diagnostic{message, args, formatted, "", 0, {}});
+    return;
+  }
+  sink_->receive(Diagnostic{message, args, formatted, position_->sourceName(),
+                            position_->lineNumber(), position_->spanOf(message.subject)});
 }
 
 }  // namespace wdc

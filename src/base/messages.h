@@ -1,6 +1,8 @@
 // Every text the compiler prints: the help text, the driver's own messages and the errors.
 #pragma once
 
+#include <cstdint>
+
 namespace wdc::msg {
 
 // Help text; the banner is its first three lines.
@@ -30,50 +32,143 @@ inline constexpr const char* kHeapErrorCode = "20 11";
 inline constexpr const char* kErrorLine = "Error %s %d: %s";
 inline constexpr const char* kErrorPrefix = "Error %s %d: ";
 
+// What an error is about, so that a report can point at its part of the line.
+enum class Subject : uint8_t {
+  kArgument,  // the statement's argument (its keyword when it has none)
+  kKeyword,   // the statement's keyword
+  kItem,      // the item of the line that a scanner read last
+};
+
+// Every error of the source, in the order of the subsystems that report them.
+enum class MessageId : uint8_t {
+  kMissingDelimiter,
+  kMissingTerminator,
+  kCannotReadInput,
+  kSymbolNameTooLong,
+  kSymbolAlreadyDefined,
+  kModelNameTooLong,
+  kTooManyModelNames,
+  kCommandAlreadyDefined,
+  kTooManyFontCommands,
+  kOutOfMemory,
+  kIllegalValue,
+  kMissingBlockEnd,
+  kIllegalCommand,
+  kAlreadySpecified,
+  kIllegal,
+  kCommandsRecordTooLong,
+  kModelNotSpecified,
+  kFontNotSpecified,
+  kTypefaceNotSpecified,
+  kFontNameTooLong,
+  kNeedNumericWidth,
+  kNeedWidthTable,
+  kScaledMonospaced,
+  kScaledOneFont,
+  kTooManyFontBlocks,
+  kIllegalWidthByte,
+  kWidthAlreadySpecified,
+  kWidth7,
+  kWidth14,
+  kWidth9,
+  kWidth15,
+  kIllegalTranslateValue,
+  kTranslateTableTooLong,
+  kTooManyRecords,
+  kDriverTooLarge,
+  kCannotWriteOutput,
+};
+
+// An error: its identity, its text (a format for the formatted ones) and its subject.
+struct Message {
+  MessageId id;
+  const char* text;
+  Subject subject;
+};
+
 // Errors of the source, in the order of the subsystems that report them.
-inline constexpr const char* kMissingDelimiter = "Missing delimiter";
-inline constexpr const char* kMissingTerminator = "Missing > terminator";
-inline constexpr const char* kCannotReadInput = "Cannot read input file";
+inline constexpr Message kMissingDelimiter{MessageId::kMissingDelimiter, "Missing delimiter",
+                                           Subject::kItem};
+inline constexpr Message kMissingTerminator{MessageId::kMissingTerminator, "Missing > terminator",
+                                            Subject::kArgument};
+inline constexpr Message kCannotReadInput{MessageId::kCannotReadInput, "Cannot read input file",
+                                          Subject::kArgument};
 
-inline constexpr const char* kSymbolNameTooLong = "Symbol name too long";
-inline constexpr const char* kSymbolAlreadyDefined = "Symbol %s already defined";
-inline constexpr const char* kModelNameTooLong = "Model name too long";
-inline constexpr const char* kTooManyModelNames = "Too many model names";
-inline constexpr const char* kCommandAlreadyDefined = "Command %s already defined";
-inline constexpr const char* kTooManyFontCommands = "Too many font commands";
-inline constexpr const char* kOutOfMemory = "Out of memory!";
+inline constexpr Message kSymbolNameTooLong{MessageId::kSymbolNameTooLong, "Symbol name too long",
+                                            Subject::kArgument};
+inline constexpr Message kSymbolAlreadyDefined{MessageId::kSymbolAlreadyDefined,
+                                               "Symbol %s already defined", Subject::kArgument};
+inline constexpr Message kModelNameTooLong{MessageId::kModelNameTooLong, "Model name too long",
+                                           Subject::kArgument};
+inline constexpr Message kTooManyModelNames{MessageId::kTooManyModelNames, "Too many model names",
+                                            Subject::kArgument};
+inline constexpr Message kCommandAlreadyDefined{MessageId::kCommandAlreadyDefined,
+                                                "Command %s already defined", Subject::kArgument};
+inline constexpr Message kTooManyFontCommands{MessageId::kTooManyFontCommands,
+                                              "Too many font commands", Subject::kArgument};
+inline constexpr Message kOutOfMemory{MessageId::kOutOfMemory, "Out of memory!",
+                                      Subject::kArgument};
 
-inline constexpr const char* kIllegalValue = "Illegal %s,%s";
-inline constexpr const char* kMissingBlockEnd = "Missing %s";
-inline constexpr const char* kIllegalCommand = "Illegal command %s";
-inline constexpr const char* kAlreadySpecified = "%s already specified";
-inline constexpr const char* kIllegal = "Illegal %s";
+inline constexpr Message kIllegalValue{MessageId::kIllegalValue, "Illegal %s,%s",
+                                       Subject::kArgument};
+inline constexpr Message kMissingBlockEnd{MessageId::kMissingBlockEnd, "Missing %s",
+                                          Subject::kArgument};
+inline constexpr Message kIllegalCommand{MessageId::kIllegalCommand, "Illegal command %s",
+                                         Subject::kKeyword};
+inline constexpr Message kAlreadySpecified{MessageId::kAlreadySpecified, "%s already specified",
+                                           Subject::kKeyword};
+inline constexpr Message kIllegal{MessageId::kIllegal, "Illegal %s", Subject::kArgument};
 
-inline constexpr const char* kCommandsRecordTooLong = "Commands record too long";
+inline constexpr Message kCommandsRecordTooLong{MessageId::kCommandsRecordTooLong,
+                                                "Commands record too long", Subject::kKeyword};
 
-inline constexpr const char* kModelNotSpecified = "MODEL %s not specified";
+inline constexpr Message kModelNotSpecified{MessageId::kModelNotSpecified, "MODEL %s not specified",
+                                            Subject::kKeyword};
 
-inline constexpr const char* kFontNotSpecified = "FONT %s not specified";
-inline constexpr const char* kTypefaceNotSpecified = "TYPEFACE %s not specified";
-inline constexpr const char* kFontNameTooLong = "Font name too long";
-inline constexpr const char* kNeedNumericWidth = "Must specify numeric width for monospaced font";
-inline constexpr const char* kNeedWidthTable = "Must specify width table for proportional font";
-inline constexpr const char* kScaledMonospaced = "SCALED monospaced typefaces not supported";
-inline constexpr const char* kScaledOneFont = "SCALED typefaces should have only one FONT block";
-inline constexpr const char* kTooManyFontBlocks = "Too many FONT blocks";
+inline constexpr Message kFontNotSpecified{MessageId::kFontNotSpecified, "FONT %s not specified",
+                                           Subject::kKeyword};
+inline constexpr Message kTypefaceNotSpecified{MessageId::kTypefaceNotSpecified,
+                                               "TYPEFACE %s not specified", Subject::kKeyword};
+inline constexpr Message kFontNameTooLong{MessageId::kFontNameTooLong, "Font name too long",
+                                          Subject::kArgument};
+inline constexpr Message kNeedNumericWidth{MessageId::kNeedNumericWidth,
+                                           "Must specify numeric width for monospaced font",
+                                           Subject::kArgument};
+inline constexpr Message kNeedWidthTable{MessageId::kNeedWidthTable,
+                                         "Must specify width table for proportional font",
+                                         Subject::kArgument};
+inline constexpr Message kScaledMonospaced{
+    MessageId::kScaledMonospaced, "SCALED monospaced typefaces not supported", Subject::kKeyword};
+inline constexpr Message kScaledOneFont{MessageId::kScaledOneFont,
+                                        "SCALED typefaces should have only one FONT block",
+                                        Subject::kKeyword};
+inline constexpr Message kTooManyFontBlocks{MessageId::kTooManyFontBlocks, "Too many FONT blocks",
+                                            Subject::kKeyword};
 
-inline constexpr const char* kIllegalWidthByte = "Illegal byte number in width table";
-inline constexpr const char* kWidthAlreadySpecified = "Width of byte %d already specified";
-inline constexpr const char* kWidth7 = "Width of character 7 should be %d";
-inline constexpr const char* kWidth14 = "Width of character 14 should be %d";
-inline constexpr const char* kWidth9 = "Width of character 9 should be %d";
-inline constexpr const char* kWidth15 = "Width of character 15 should be %d";
+inline constexpr Message kIllegalWidthByte{MessageId::kIllegalWidthByte,
+                                           "Illegal byte number in width table", Subject::kItem};
+inline constexpr Message kWidthAlreadySpecified{
+    MessageId::kWidthAlreadySpecified, "Width of byte %d already specified", Subject::kItem};
+inline constexpr Message kWidth7{MessageId::kWidth7, "Width of character 7 should be %d",
+                                 Subject::kKeyword};
+inline constexpr Message kWidth14{MessageId::kWidth14, "Width of character 14 should be %d",
+                                  Subject::kKeyword};
+inline constexpr Message kWidth9{MessageId::kWidth9, "Width of character 9 should be %d",
+                                 Subject::kKeyword};
+inline constexpr Message kWidth15{MessageId::kWidth15, "Width of character 15 should be %d",
+                                  Subject::kKeyword};
 
-inline constexpr const char* kIllegalTranslateValue = "Illegal translate value in translate table";
-inline constexpr const char* kTranslateTableTooLong = "Translate table too long";
+inline constexpr Message kIllegalTranslateValue{MessageId::kIllegalTranslateValue,
+                                                "Illegal translate value in translate table",
+                                                Subject::kItem};
+inline constexpr Message kTranslateTableTooLong{MessageId::kTranslateTableTooLong,
+                                                "Translate table too long", Subject::kItem};
 
-inline constexpr const char* kTooManyRecords = "too many records in file";
-inline constexpr const char* kDriverTooLarge = "Compiled driver too large";
-inline constexpr const char* kCannotWriteOutput = "Cannot write output file";
+inline constexpr Message kTooManyRecords{MessageId::kTooManyRecords, "too many records in file",
+                                         Subject::kKeyword};
+inline constexpr Message kDriverTooLarge{MessageId::kDriverTooLarge, "Compiled driver too large",
+                                         Subject::kKeyword};
+inline constexpr Message kCannotWriteOutput{MessageId::kCannotWriteOutput,
+                                            "Cannot write output file", Subject::kArgument};
 
 }  // namespace wdc::msg

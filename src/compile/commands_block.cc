@@ -41,12 +41,20 @@ void CompileCommandsBlock(Compilation& c) {
   SourceReader& r = c.reader;
   Slot slots[format::kStandardCommandSlots];
 
+  WalkObserver* o = c.observer;
   while (r.nextLine() != status::kEndOfSource) {
     int index = r.splitStatement(kCommandsKeywords);
-    if (index == kCloseIndex) break;
+    if (index == kCloseIndex) {
+      if (o != nullptr) o->statementRead(BlockKind::kCommands, index, StatementUse::kClosing);
+      break;
+    }
     if (index == status::kNotFound) {
+      if (o != nullptr) o->statementRead(BlockKind::kCommands, index, StatementUse::kUnknown);
       c.diagnostics.reportFormatted(msg::kIllegalCommand, {r.keyword()});
       continue;
+    }
+    if (index != 0 && o != nullptr) {
+      o->statementRead(BlockKind::kCommands, index, StatementUse::kTaken);
     }
     // FLAGS, USE_DYL and HP_PCL_COMPATIBLE were read by the first pass.
     if (index < kFirstSlotKeyword || index > kLastSlotKeyword) continue;
@@ -80,7 +88,7 @@ void CompileCommandsBlock(Compilation& c) {
     fits = fits && AppendCommand(record, &used, e.bytes, e.length);
   });
   if (!fits) c.diagnostics.report(msg::kCommandsRecordTooLong);
-  c.writeRecord(used + format::kCommandsTrailerSize);
+  c.writeRecord(BlockKind::kCommands, used + format::kCommandsTrailerSize);
 }
 
 }  // namespace wdc

@@ -37,13 +37,21 @@ struct Compilation {
   // Set when the heap cannot hold a command: the run stops at once.
   bool heapExhausted = false;
 
+  // A tool watching the walk; none when the compiler runs on its own.
+  WalkObserver* observer = nullptr;
+  void setObserver(WalkObserver* o) {
+    observer = o;
+    reader.setObserver(o);
+  }
+
   // A source with errors gives no driver: once one is reported, the writer only counts
   // and checks the records that follow.
   void discardAfterErrors() {
     if (diagnostics.errorFlag()) writer.discard();
   }
   // Hands over the record a block compiler assembled in the writer's buffer.
-  void writeRecord(size_t length) {
+  void writeRecord(BlockKind kind, size_t length) {
+    if (observer != nullptr) observer->recordWritten(kind, writer.buffer(), length);
     discardAfterErrors();
     writer.WriteRecord(length);
   }

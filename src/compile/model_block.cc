@@ -23,6 +23,11 @@ uint16_t ReadTypefaceList(Compilation& c, uint8_t* list) {
     char* comma = std::strchr(piece, ',');
     if (comma != nullptr) *comma = 0;
     int32_t record = c.symbols.LookupSymbol(piece);
+    if (c.observer != nullptr) {
+      auto from = static_cast<size_t>(piece - text);
+      c.observer->blockLookedUp(BlockKind::kTypeface, "TYPEFACE", from, from + std::strlen(piece),
+                                record);
+    }
     if (record == status::kNotFound) {
       format::putU16(list + 2 * count, format::kTypefaceNotFound);
       c.diagnostics.reportFormatted(msg::kIllegal, {"TYPEFACE"});
@@ -45,7 +50,8 @@ void CompileModelBlock(Compilation& c) {
   uint16_t typefaceCount = 0;
   KeywordSet given;
 
-  for (int index; (index = NextStatement(c, kModelKeywords, given, kName)) != kBlockEnd;) {
+  for (int index;
+       (index = NextStatement(c, BlockKind::kModel, kModelKeywords, given, kName)) != kBlockEnd;) {
     switch (index) {
       case kTypeface:
         typefaceCount = ReadTypefaceList(c, record + format::kModelTypefaces);
@@ -77,7 +83,7 @@ void CompileModelBlock(Compilation& c) {
   format::putU16(record + format::kModelSkipY, fields[3]);
   format::putU16(record + format::kModelFlags, flags);
   format::putU16(record + format::kModelTypefaceCount, typefaceCount);
-  c.writeRecord(format::kModelTypefaces + 2u * typefaceCount);
+  c.writeRecord(BlockKind::kModel, format::kModelTypefaces + 2u * typefaceCount);
 }
 
 }  // namespace wdc

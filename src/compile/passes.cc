@@ -40,10 +40,19 @@ void ReadGlobalFlag(Compilation& c) {
   }
 }
 
+// Enters the name of the block just opened, and tells a watching tool.
+void DefineBlockName(Compilation& c, BlockKind kind) {
+  const char* name = c.reader.argument();
+  bool entered = c.symbols.DefineSymbol(name, c.recordCounter);
+  if (c.observer != nullptr) c.observer->symbolDefined(kind, name, entered);
+}
+
 }  // namespace
 
 void FirstPass(Compilation& c) {
   SourceReader& r = c.reader;
+  WalkObserver* o = c.observer;
+  if (o != nullptr) o->passStarted(1);
   c.recordCounter = 1;
   std::memset(c.header.magic, 0, sizeof(c.header.magic));
   std::memcpy(c.header.magic, format::kMagic, sizeof(format::kMagic));
@@ -52,6 +61,9 @@ void FirstPass(Compilation& c) {
   bool closed = true;
   while (closed && r.nextLine() != status::kEndOfSource) {
     int index = r.splitStatement(kTopLevelKeywords);
+    if (index < kCommands || index > kModel) continue;
+    const auto kind = static_cast<BlockKind>(index);
+    if (o != nullptr) o->blockStarted(kind);
     switch (index) {
       case kCommands:
         ++c.recordCounter;
@@ -59,7 +71,7 @@ void FirstPass(Compilation& c) {
         break;
       case kTypeface:
         ++c.recordCounter;
-        c.symbols.DefineSymbol(r.argument(), c.recordCounter);
+        DefineBlockName(c, kind);
         closed = SkimBlock(c, kTypefaceKeywords, [&] {
           if (r.keywordIs("COMMAND")) c.fontCommands.DefineFontCommand(r.argument());
         });
@@ -67,18 +79,19 @@ void FirstPass(Compilation& c) {
       case kTranslates:
       case kWidths:
         ++c.recordCounter;
-        c.symbols.DefineSymbol(r.argument(), c.recordCounter);
+        DefineBlockName(c, kind);
         closed = SkimBlock(c, index == kWidths ? kWidthsKeywords : kTranslatesKeywords, [] {});
         break;
-      case kModel:
+      default:  // kModel
         ++c.recordCounter;
         closed = SkimBlock(c, kModelKeywords, [&] {
-          if (r.keywordIs("NAME")) c.models.AddModel(r.argument(), c.recordCounter);
+          if (!r.keywordIs("NAME")) return;
+          c.models.AddModel(r.argument(), c.recordCounter);
+          if (o != nullptr) o->modelNamed(r.argument());
         });
         break;
-      default:
-        break;
     }
+    if (o != nullptr) o->blockEnded(kind);
   }
 
   if (r.rewind() != 0) {
@@ -92,8 +105,13 @@ void CompileSource(Compilation& c) {
   FirstPass(c);
   c.discardAfterErrors();
   c.writer.StartRecordFile(c.header, c.models);
+  WalkObserver* o = c.observer;
+  if (o != nullptr) o->passStarted(2);
   while (!c.heapExhausted && r.nextLine() != status::kEndOfSource) {
-    switch (r.splitStatement(kTopLevelKeywords)) {
+    int index = r.splitStatement(kTopLevelKeywords);
+    bool block = index >= kCommands && index <= kModel;
+    if (block && o != nullptr) o->blockStarted(static_cast<BlockKind>(index));
+    switch (index) {
       case status::kNotFound:
         c.diagnostics.reportFormatted(msg::kIllegalCommand, {r.keyword()});
         break;
@@ -115,6 +133,7 @@ void CompileSource(Compilation& c) {
       default:
         break;
     }
+    if (block && o != nullptr) o->blockEnded(static_cast<BlockKind>(index));
   }
   if (c.heapExhausted) return;
   c.discardAfterErrors();

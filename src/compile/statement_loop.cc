@@ -8,27 +8,35 @@
 
 namespace wdc {
 
-int NextStatement(Compilation& c, const KeywordTable& table, KeywordSet& given, int repeatable) {
+int NextStatement(Compilation& c, BlockKind block, const KeywordTable& table, KeywordSet& given,
+                  int repeatable) {
   SourceReader& r = c.reader;
+  WalkObserver* o = c.observer;
   while (r.nextLine() != status::kEndOfSource) {
     int index = r.splitStatement(table);
-    if (index == kCloseIndex) return kBlockEnd;
+    if (index == kCloseIndex) {
+      if (o != nullptr) o->statementRead(block, index, StatementUse::kClosing);
+      return kBlockEnd;
+    }
     if (index == status::kNotFound) {
+      if (o != nullptr) o->statementRead(block, index, StatementUse::kUnknown);
       c.diagnostics.reportFormatted(msg::kIllegalCommand, {r.keyword()});
       continue;
     }
     if (index == 0) continue;
     if (given.has(index) && index != repeatable) {
+      if (o != nullptr) o->statementRead(block, index, StatementUse::kRepeated);
       c.diagnostics.reportFormatted(msg::kAlreadySpecified, {table.words[index]});
       continue;
     }
     given.add(index);
+    if (o != nullptr) o->statementRead(block, index, StatementUse::kTaken);
     return index;
   }
   return kBlockEnd;
 }
 
-void ReportMissing(Compilation& c, const char* format, const KeywordTable& table,
+void ReportMissing(Compilation& c, const msg::Message& format, const KeywordTable& table,
                    const KeywordSet& given, std::initializer_list<int> required) {
   for (int index : required) {
     if (!given.has(index)) c.diagnostics.reportFormatted(format, {table.words[index]});

@@ -4,7 +4,9 @@
 #include <initializer_list>
 
 #include "base/keyword_table.h"
+#include "base/messages.h"
 #include "compile/keyword_set.h"
+#include "source/walk_observer.h"
 
 namespace wdc {
 
@@ -16,10 +18,12 @@ inline constexpr int kBlockEnd = -100;
 // Reads lines until one that the block acts on and returns its keyword index, counted as
 // given. Reports "Illegal command %s" for a keyword not in `table`, and "%s already
 // specified" for one given before, unless it is `repeatable`; passes over empty lines.
-int NextStatement(Compilation& c, const KeywordTable& table, KeywordSet& given, int repeatable);
+// A watching tool is told of each statement, as one of the `block`.
+int NextStatement(Compilation& c, BlockKind block, const KeywordTable& table, KeywordSet& given,
+                  int repeatable);
 
 // Reports `format` ("... %s not specified") for each of `required` that was not given.
-void ReportMissing(Compilation& c, const char* format, const KeywordTable& table,
+void ReportMissing(Compilation& c, const msg::Message& format, const KeywordTable& table,
                    const KeywordSet& given, std::initializer_list<int> required);
 
 // A FLAGS line: ORs its hexadecimal argument into `flags`, or reports "Illegal FLAGS".

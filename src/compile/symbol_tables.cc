@@ -20,15 +20,15 @@ size_t FieldLength(const char* field, size_t width) {
 
 }  // namespace
 
-void SymbolTable::DefineSymbol(const char* name, uint16_t recordNumber) {
+bool SymbolTable::DefineSymbol(const char* name, uint16_t recordNumber) {
   size_t length = std::strlen(name);
   if (length > kNameLength) {
     diagnostics_.report(msg::kSymbolNameTooLong);
-    return;
+    return false;
   }
   if (LookupSymbol(name) != status::kNotFound) {
     diagnostics_.reportFormatted(msg::kSymbolAlreadyDefined, {name});
-    return;
+    return false;
   }
   Entry& e = entries_.pending();
   std::memset(e.name, 0, kNameLength);
@@ -36,11 +36,12 @@ void SymbolTable::DefineSymbol(const char* name, uint16_t recordNumber) {
   e.recordNumber = recordNumber;
   if (!entries_.append()) {
     diagnostics_.report(msg::kOutOfMemory);
-    return;
+    return false;
   }
   const Entry*& bucket = buckets_[Bucket(name, length)];
   e.sameHash = bucket;
   bucket = &e;
+  return true;
 }
 
 size_t SymbolTable::Bucket(const char* name, size_t length) {

@@ -23,7 +23,8 @@ class SymbolTable {
   SymbolTable(const SymbolTable&) = delete;
   SymbolTable& operator=(const SymbolTable&) = delete;
 
-  void DefineSymbol(const char* name, uint16_t recordNumber);
+  // True when the name was entered.
+  bool DefineSymbol(const char* name, uint16_t recordNumber);
   // The record number of the block of that name, or -1.
   int32_t LookupSymbol(const char* name) const;
 

@@ -18,15 +18,24 @@ struct TranslateTable {
   bool full = false;  // once an entry did not fit, the later ones are dropped too
 };
 
-// Reads one pair's value into `out`; returns the number of output bytes.
-size_t ReadValue(Compilation& c, char* out) {
+// Reads one pair's value into `out`; returns the number of output bytes. A watching tool
+// is told of the pair once its value is read, before the value's escapes are decoded.
+size_t ReadValue(Compilation& c, TablePair& pair, char* out) {
   SourceReader& r = c.reader;
+  WalkObserver* o = c.observer;
   if (*r.cursor() == '"') {
+    pair.quoted = true;
+    pair.value = out;
+    pair.valueAt = static_cast<uint16_t>(r.cursor() + 1 - r.line());
     r.scanQuoted(out);
+    if (o != nullptr) o->pairRead(BlockKind::kTranslates, pair);
     return static_cast<size_t>(decodeEscapes(out, c.diagnostics));
   }
   char* word = nullptr;
   r.nextWord(&word);
+  pair.value = word;
+  pair.valueAt = static_cast<uint16_t>(word - r.line());
+  if (o != nullptr) o->pairRead(BlockKind::kTranslates, pair);
   int value = parseByteValue(word);
   if (value < 0) c.diagnostics.report(msg::kIllegalTranslateValue);
   out[0] = static_cast<char>(value & 0xFF);
@@ -57,8 +66,9 @@ bool ReadTranslatePairs(Compilation& c, TranslateTable& t) {
     if (r.nextItemBefore(':', &item) != status::kOk) return false;
     int code = parseByteValue(item);
     if (code < 0) c.diagnostics.report(msg::kIllegalTranslateValue);
+    TablePair pair{item, static_cast<uint16_t>(item - r.line()), code};
     char value[SourceReader::kLineLength + 1];
-    size_t count = ReadValue(c, value);
+    size_t count = ReadValue(c, pair, value);
     AddEntry(c, t, code, value, count);
     r.setCursor(skipBlanks(r.cursor()));
   }
@@ -70,12 +80,18 @@ bool ReadTranslatePairs(Compilation& c, TranslateTable& t) {
 void CompileTranslatesBlock(Compilation& c) {
   SourceReader& r = c.reader;
   TranslateTable t{c.writer.buffer()};
+  WalkObserver* o = c.observer;
   while (r.nextLine() != status::kEndOfSource) {
-    if (r.splitStatement(kTranslatesKeywords) == kCloseIndex) break;
+    int index = r.splitStatement(kTranslatesKeywords);
+    if (index == kCloseIndex) {
+      if (o != nullptr) o->statementRead(BlockKind::kTranslates, index, StatementUse::kClosing);
+      break;
+    }
+    if (o != nullptr) o->statementRead(BlockKind::kTranslates, index, StatementUse::kTaken);
     if (!ReadTranslatePairs(c, t)) break;
   }
   format::putU16(t.record, t.count);
-  c.writeRecord(t.next);
+  c.writeRecord(BlockKind::kTranslates, t.next);
 }
 
 }  // namespace wdc

@@ -45,6 +45,10 @@ void ReadWidth(Compilation& c, FontEntry& entry, int keyword, bool proportional)
     c.diagnostics.report(msg::kNeedNumericWidth);
   } else {
     int32_t record = c.symbols.LookupSymbol(r.argument());
+    if (c.observer != nullptr) {
+      c.observer->blockLookedUp(BlockKind::kWidths, font_keyword::kWords[keyword], 0,
+                                std::strlen(r.argument()), record);
+    }
     if (record == status::kNotFound) {
       c.diagnostics.reportFormatted(msg::kIllegal, {font_keyword::kWords[keyword]});
     } else {
@@ -64,7 +68,8 @@ bool CompileFontBlock(Compilation& c, FontEntry& entry, uint16_t* sizeCount, boo
   bool followed = false;
   KeywordSet given;
 
-  for (int index; (index = NextStatement(c, kFontKeywords, given, -1)) != kBlockEnd;) {
+  for (int index;
+       (index = NextStatement(c, BlockKind::kFont, kFontKeywords, given, -1)) != kBlockEnd;) {
     if (index == kFFont) {
       followed = true;
       break;
@@ -113,10 +118,14 @@ void ReadName(Compilation& c, uint8_t* record) {
 }
 
 // Looks the argument up with `find`; a name it does not know draws "Illegal `keyword`" and
-// leaves `field` as it was.
+// leaves `field` as it was. A block name wants a block of kind `wanted`.
 template <typename Find>
-void ReadLookedUp(Compilation& c, const char* keyword, Find find, uint16_t* field) {
+void ReadLookedUp(Compilation& c, const char* keyword, Find find, uint16_t* field,
+                  BlockKind wanted = BlockKind::kTopLevel) {
   const int32_t found = find(c.reader.argument());
+  if (wanted != BlockKind::kTopLevel && c.observer != nullptr) {
+    c.observer->blockLookedUp(wanted, keyword, 0, std::strlen(c.reader.argument()), found);
+  }
   if (found == status::kNotFound) {
     c.diagnostics.reportFormatted(msg::kIllegal, {keyword});
   } else {
@@ -140,7 +149,9 @@ void CompileFontRun(Compilation& c, Typeface& t) {
     }
     FontEntry entry;
     uint16_t discardedSizes = 0;
+    if (c.observer != nullptr) c.observer->blockStarted(BlockKind::kFont);
     more = CompileFontBlock(c, entry, stored ? &t.sizeCount : &discardedSizes, proportional);
+    if (c.observer != nullptr) c.observer->blockEnded(BlockKind::kFont);
     if (stored) {
       uint8_t* out = t.record + kTypefaceFontEntries + kFontEntrySize * t.entries;
       for (size_t w = 0; w < kFontEntryWords; ++w) putU16(out + 2 * w, entry.word[w]);
@@ -174,7 +185,8 @@ void CompileTypefaceBlock(Compilation& c) {
   const auto findClass = [](const char* name) { return kTypefaceClassList.find(name); };
   const auto findTable = [&c](const char* name) { return c.symbols.LookupSymbol(name); };
 
-  for (int index; (index = NextStatement(c, kTypefaceKeywords, given, kTfFont)) != kBlockEnd;) {
+  for (int index; (index = NextStatement(c, BlockKind::kTypeface, kTypefaceKeywords, given,
+                                         kTfFont)) != kBlockEnd;) {
     switch (index) {
       case kTfFlags:
         ReadFlagsArgument(c, &t.flags);
@@ -186,7 +198,7 @@ void CompileTypefaceBlock(Compilation& c) {
         ReadLookedUp(c, "TYPE", findClass, &t.typefaceClass);
         break;
       case kTfTranslate:
-        ReadLookedUp(c, "TRANSLATE", findTable, &t.translate);
+        ReadLookedUp(c, "TRANSLATE", findTable, &t.translate, BlockKind::kTranslates);
         break;
       case kTfFont:
         CompileFontRun(c, t);
@@ -203,7 +215,7 @@ void CompileTypefaceBlock(Compilation& c) {
   putU16(t.record + kTypefaceFlags, t.flags);
   putU16(t.record + kTypefaceTranslate, t.translate);
   putU16(t.record + kTypefaceSizeCount, t.sizeCount);
-  c.writeRecord(kTypefaceFontEntries + kFontEntrySize * t.entries);
+  c.writeRecord(BlockKind::kTypeface, kTypefaceFontEntries + kFontEntrySize * t.entries);
 }
 
 }  // namespace wdc

@@ -13,9 +13,17 @@ namespace wdc {
 namespace {
 
 // The message of each pair of characters whose widths must agree, in the order of the pairs.
-constexpr const char* kEqualWidthMessages[] = {msg::kWidth7, msg::kWidth14, msg::kWidth9,
-                                               msg::kWidth15};
+constexpr const msg::Message* kEqualWidthMessages[] = {&msg::kWidth7, &msg::kWidth14, &msg::kWidth9,
+                                                       &msg::kWidth15};
 static_assert(std::size(kEqualWidthMessages) == std::size(format::kEqualWidths));
+
+// Tells a watching tool of a pair, with the width word read for it, if any.
+void Observe(Compilation& c, TablePair& pair, const char* word) {
+  if (c.observer == nullptr) return;
+  pair.value = word;
+  if (word != nullptr) pair.valueAt = static_cast<uint16_t>(word - c.reader.line());
+  c.observer->pairRead(BlockKind::kWidths, pair);
+}
 
 // Reads the pairs of the current line; false when a pair without colon ends the block.
 bool ReadWidthPairs(Compilation& c, uint8_t* widths) {
@@ -27,21 +35,26 @@ bool ReadWidthPairs(Compilation& c, uint8_t* widths) {
     if (r.nextItemBefore(':', &item) != status::kOk) return false;
     char* word = nullptr;
     int code = parseByteValue(item);
+    TablePair pair{item, static_cast<uint16_t>(item - r.line()), code};
     if (code < 0) {
       c.diagnostics.report(msg::kIllegalWidthByte);
       r.nextWord(&word);  // the width of a pair without effect
+      Observe(c, pair, word);
       continue;
     }
     // The table starts all 0 and keeps no other record of what was given, so a width of 0
     // reads as "not given": a byte given the width 0 may be given again without a message.
     if (widths[code] != 0) {
       c.diagnostics.reportFormatted(msg::kWidthAlreadySpecified, {code});
+      pair.repeated = true;
+      Observe(c, pair, nullptr);
       return true;  // the rest of the line is skipped
     }
     r.nextWord(&word);
     int width = parseByteValue(word);
     widths[code] = static_cast<uint8_t>(width & 0xFF);
     if (width < 0) c.diagnostics.report(msg::kIllegalWidthByte);
+    Observe(c, pair, word);
   }
 }
 
@@ -50,22 +63,28 @@ bool ReadWidthPairs(Compilation& c, uint8_t* widths) {
 void CompileWidthsBlock(Compilation& c) {
   SourceReader& r = c.reader;
   uint8_t* widths = c.writer.buffer();
+  WalkObserver* o = c.observer;
   while (r.nextLine() != status::kEndOfSource) {
-    if (r.splitStatement(kWidthsKeywords) == kCloseIndex) break;
+    int index = r.splitStatement(kWidthsKeywords);
+    if (index == kCloseIndex) {
+      if (o != nullptr) o->statementRead(BlockKind::kWidths, index, StatementUse::kClosing);
+      break;
+    }
+    if (o != nullptr) o->statementRead(BlockKind::kWidths, index, StatementUse::kTaken);
     if (!ReadWidthPairs(c, widths)) break;
   }
 
   for (size_t i = 0; i < std::size(format::kEqualWidths); ++i) {
     const format::EqualWidths& pair = format::kEqualWidths[i];
     if (widths[pair.character] != widths[pair.reference]) {
-      c.diagnostics.reportFormatted(kEqualWidthMessages[i], {int{widths[pair.reference]}});
+      c.diagnostics.reportFormatted(*kEqualWidthMessages[i], {int{widths[pair.reference]}});
     }
   }
   // Each width is stored as its difference from the width before it.
   for (size_t n = format::kWidthTableSize - 1; n >= 1; --n) {
     widths[n] = static_cast<uint8_t>(widths[n] - widths[n - 1]);
   }
-  c.writeRecord(format::kWidthTableSize);
+  c.writeRecord(BlockKind::kWidths, format::kWidthTableSize);
 }
 
 }  // namespace wdc

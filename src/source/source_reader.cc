@@ -107,6 +107,8 @@ int SourceReader::nextLine() {
   // Only the previous line's bytes can be nonzero: the scanners write inside it alone.
   std::memset(line_, 0, lineUsed_);
   spans_.lineStart = blockOffset_ + blockPos_;
+  spans_.split = false;
+  spans_.itemStart = spans_.itemEnd = 0;
 
   // First positions of a zero byte, a "!" and a double quote in the stored line.
   constexpr size_t kNone = kLineLength + 1;
@@ -117,6 +119,7 @@ int SourceReader::nextLine() {
     if (blockPos_ == blockFill_ && !refill()) {
       lineUsed_ = count;
       spans_.lineEnd = blockOffset_ + blockPos_;
+      if (observer_ != nullptr) observer_->lineRead(status::kEndOfSource);
       return status::kEndOfSource;  // an unfinished line is not delivered
     }
     const uint8_t* start = block_ + blockPos_;
@@ -154,7 +157,9 @@ int SourceReader::nextLine() {
   // Comment rule: a "!" ends the line unless a double quote comes before it; the text ends
   // at the first zero byte.
   if (bang < zero && !(quote < bang)) line_[bang] = 0;
-  return tooLong ? status::kLineTooLong : static_cast<int>(count);
+  int result = tooLong ? status::kLineTooLong : static_cast<int>(count);
+  if (observer_ != nullptr) observer_->lineRead(result);
+  return result;
 }
 
 int SourceReader::splitStatement(const KeywordTable& table) {
@@ -183,8 +188,10 @@ int SourceReader::splitStatement(const KeywordTable& table) {
       argument_[a++] = *p++;
     }
     argument_[a] = 0;
+    spans_.closed = *p == '"';
     if (*p == '"') ++p;
   } else {
+    spans_.closed = false;
     while (a < kArgumentLength && *p != 0 && !isBlank(static_cast<unsigned char>(*p))) {
       argument_[a++] = *p++;
     }
@@ -192,9 +199,29 @@ int SourceReader::splitStatement(const KeywordTable& table) {
     foldUpper(argument_);
   }
   spans_.argumentEnd = static_cast<uint16_t>(p - line_);
+  spans_.split = true;
 
   if (k == 0) return 0;
   return table.find(keyword_);
+}
+
+LineSpan SourceReader::spanOf(msg::Subject subject) const {
+  if (!spans_.split) return {};
+  switch (subject) {
+    case msg::Subject::kKeyword:
+      return {spans_.keywordStart, spans_.keywordEnd};
+    case msg::Subject::kItem:
+      return {spans_.itemStart, spans_.itemEnd};
+    case msg::Subject::kArgument:
+      break;
+  }
+  if (spans_.quoted) {
+    // The text between the quotes.
+    auto end = static_cast<uint16_t>(spans_.argumentEnd - (spans_.closed ? 1 : 0));
+    return {static_cast<uint16_t>(spans_.argumentStart + 1), end};
+  }
+  if (spans_.argumentEnd == spans_.argumentStart) return {spans_.keywordStart, spans_.keywordEnd};
+  return {spans_.argumentStart, spans_.argumentEnd};
 }
 
 bool SourceReader::keywordIs(const char* word) const { return std::strcmp(keyword_, word) == 0; }
@@ -224,6 +251,8 @@ int SourceReader::nextItemBefore(char delimiter, char** item) {
   char* start = skipBlanks(cursor_);
   char* d = start;
   while (*d != 0 && *d != delimiter) ++d;  // items are short: no library call
+  spans_.itemStart = static_cast<uint16_t>(start - line_);
+  spans_.itemEnd = static_cast<uint16_t>(d - line_);
   if (*d == 0) {
     diagnostics_.report(msg::kMissingDelimiter);
     return status::kNotFound;
@@ -238,6 +267,8 @@ int SourceReader::nextWord(char** word) {
   char* start = skipBlanks(cursor_);
   char* end = skipWord(start);
   *word = start;
+  spans_.itemStart = static_cast<uint16_t>(start - line_);
+  spans_.itemEnd = static_cast<uint16_t>(end - line_);
   if (*end == 0) {
     cursor_ = end;
     return status::kNotFound;
@@ -256,6 +287,8 @@ int SourceReader::scanQuoted(char* out) {
   while (*p != 0 && *p != delimiter) out[n++] = *p++;
   out[n] = 0;
   if (*p == delimiter) ++p;
+  spans_.itemStart = static_cast<uint16_t>(cursor_ - 1 - line_);
+  spans_.itemEnd = static_cast<uint16_t>(p - line_);
   cursor_ = p;
   return status::kOk;
 }

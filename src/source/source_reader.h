@@ -8,6 +8,7 @@
 #include "base/keyword_table.h"
 #include "base/limits.h"
 #include "platform/platform.h"
+#include "source/walk_observer.h"
 
 namespace wdc {
 
@@ -43,6 +44,13 @@ class SourceReader : public SourcePosition {
   const char* sourceName() const override { return name_; }
   // Counts the lines read in the current pass; wider than the source's line count can be.
   int64_t lineNumber() const override { return lineNumber_; }
+  // The keyword or argument of the statement split from the current line, or the item a
+  // scanner read last; empty before the line is split and after the end of the source.
+  LineSpan spanOf(msg::Subject subject) const override;
+
+  // A tool watching the walk is told of every line delivered; none by default.
+  void setObserver(WalkObserver* observer) { observer_ = observer; }
+  WalkObserver* observer() const { return observer_; }
 
   // The next line into the current line: its length (0 to 256), -36 at the end of the
   // source, or -43 when the line was longer than 256 characters. A failing read is
@@ -82,6 +90,11 @@ class SourceReader : public SourcePosition {
     uint16_t argumentStart = 0;  // at the opening double quote of a quoted argument
     uint16_t argumentEnd = 0;    // past the closing double quote, when there is one
     bool quoted = false;
+    bool closed = false;  // a quoted argument found its closing double quote
+    bool split = false;   // the current line was split into a statement
+    // The item a scanner read last: from its first character to where the scanner stopped.
+    uint16_t itemStart = 0;
+    uint16_t itemEnd = 0;
   };
   const Spans& spans() const { return spans_; }
   // The offset in the current line of the byte that became argument character `i`.
@@ -97,6 +110,7 @@ class SourceReader : public SourcePosition {
 
   Platform& platform_;
   Diagnostics& diagnostics_;
+  WalkObserver* observer_ = nullptr;
   FileHandle file_ = kNoFile;
   bool ended_ = true;
   const char* name_ = "";

@@ -109,10 +109,12 @@ INSTANTIATE_TEST_SUITE_P(Docs, CatalogueExample, ::testing::ValuesIn(AllExamples
 std::map<std::string, std::string> MessageTexts() {
   std::string header = ReadFile(kSourceDir + "/src/base/messages.h");
   std::map<std::string, std::string> texts;
-  static const std::regex kConstant(R"re(const char\* (k\w+) = "((?:[^"\\]|\\.)*)";)re");
+  // Texts of their own, and the errors, each with its identity and subject.
+  static const std::regex kConstant(
+      R"re((?:const char\* (k\w+) = |Message (k\w+)\{MessageId::\w+,\s*)"((?:[^"\\]|\\.)*)")re");
   for (auto it = std::sregex_iterator(header.begin(), header.end(), kConstant);
        it != std::sregex_iterator(); ++it) {
-    texts[(*it)[1].str()] = (*it)[2].str();
+    texts[(*it)[1].matched ? (*it)[1].str() : (*it)[2].str()] = (*it)[3].str();
   }
   return texts;
 }

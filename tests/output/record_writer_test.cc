@@ -142,7 +142,7 @@ TEST(RecordWriterTest, ThirtyNineModelsFillTheHeaderRecord) {
 
 TEST(RecordWriterTest, DiscardingBeforeTheStartLeavesOnlyThePlaceholder) {
   Output o;
-  o.diagnostics.report("earlier");
+  o.diagnostics.report(test::TestMessage("earlier"));
   o.writer.discard();  // what the compilation does after every error
   o.models.AddModel("OR-90", 2);
   o.writer.StartRecordFile(o.header, o.models);
@@ -156,7 +156,7 @@ TEST(RecordWriterTest, DiscardingStopsTheRecordBytesTheTableAndThePrefix) {
   Output o;
   o.writer.StartRecordFile(o.header, o.models);
   o.record(2, 0x11);
-  o.diagnostics.report("in a block");
+  o.diagnostics.report(test::TestMessage("in a block"));
   o.writer.discard();
   o.record(3, 0x22);
   EXPECT_TRUE(o.bufferClear());
@@ -212,7 +212,7 @@ TEST(RecordWriterTest, RecordsAreCountedWhileTheErrorFlagIsSet) {
   Output o;
   o.writer.StartRecordFile(o.header, o.models);
   for (int i = 0; i < 10; ++i) o.record(1, 0x11);
-  o.diagnostics.report("early");
+  o.diagnostics.report(test::TestMessage("early"));
   for (int i = 0; i < 89; ++i) o.record(1, 0x11);
   EXPECT_EQ(o.output(), "Error T.WD 0: early\r\n");
   o.record(1, 0x11);  // record 101

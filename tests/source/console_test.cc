@@ -90,7 +90,7 @@ TEST(DiagnosticsTest, PercentSignsFromTheSourceArePrintedUnchanged) {
   f.position.name = "A%D.WD";
   f.position.line = 4;
   f.diagnostics.reportFormatted(msg::kSymbolAlreadyDefined, {"%s%d"});
-  f.diagnostics.report("100%s done %d");
+  f.diagnostics.report(test::TestMessage("100%s done %d"));
   EXPECT_EQ(f.output(),
             "Error A%D.WD 4: Symbol %s%d already defined\r\n"
             "Error A%D.WD 4: 100%s done %d\r\n");
@@ -101,8 +101,8 @@ TEST(DiagnosticsTest, LineNumbersArePrintedTruePastSixteenBits) {
   for (int64_t n : numbers) {
     ReportFixture f;
     f.position.line = n;
-    f.diagnostics.report("m");
-    f.diagnostics.reportFormatted("f %s", {"x"});
+    f.diagnostics.report(test::TestMessage("m"));
+    f.diagnostics.reportFormatted(test::TestMessage("f %s"), {"x"});
     EXPECT_EQ(f.output(), "Error T.WD " + std::to_string(n) + ": m\r\nError T.WD " +
                               std::to_string(n) + ": f x\r\n");
   }

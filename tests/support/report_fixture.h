@@ -16,7 +16,13 @@ struct FixedPosition : SourcePosition {
   int64_t line = 0;
   const char* sourceName() const override { return name; }
   int64_t lineNumber() const override { return line; }
+  LineSpan spanOf(msg::Subject) const override { return {}; }
 };
+
+// A message of the test's own text.
+inline msg::Message TestMessage(const char* text) {
+  return {msg::MessageId::kIllegal, text, msg::Subject::kArgument};
+}
 
 struct ReportFixture {
   MemoryPlatform platform;

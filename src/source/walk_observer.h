@@ -1,0 +1,85 @@
+// What the compiler's walk over a source reports to a tool that watches it: the lines it
+// reads, the blocks and statements it reads them as, the names it defines and looks up,
+// the pairs of its tables and the records it hands over. The compiler itself installs no
+// observer; with none, a walk is exactly the compiler's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace wdc {
+
+// The kinds of blocks, numbered as the top-level keywords; a FONT block is one more.
+enum class BlockKind : uint8_t {
+  kTopLevel = 0,
+  kCommands,
+  kTypeface,
+  kTranslates,
+  kWidths,
+  kModel,
+  kFont,
+};
+
+// What a block's statement loop did with a statement it read.
+enum class StatementUse : uint8_t {
+  kTaken,     // the block acts on it
+  kClosing,   // the block's closing keyword
+  kUnknown,   // no keyword of the block: "Illegal command" in a block of keywords
+  kRepeated,  // given before in the block: "already specified"
+};
+
+// One pair of a WIDTHS or TRANSLATES line, as its scanners cut it out of the line: the
+// texts are zero-terminated within the current line, the offsets are the line's.
+struct TablePair {
+  const char* code = nullptr;
+  uint16_t codeAt = 0;
+  int codeValue = 0;  // as parseByteValue reads it: negative when it is no byte
+  // The value: a word, or for a quoted string of a translation, the text after its
+  // opening double quote (still as written, escapes not decoded).
+  const char* value = nullptr;  // nullptr when the pair's value was not read
+  uint16_t valueAt = 0;
+  bool quoted = false;
+  // A width pair whose code was given a width before: the rest of the line is skipped.
+  bool repeated = false;
+};
+
+class WalkObserver {
+ public:
+  // The first pass (1) numbers and names the blocks; the second (2) compiles them.
+  virtual void passStarted(int pass) { (void)pass; }
+  // The reader delivered a line (its status as nextLine returns it); its text is intact.
+  virtual void lineRead(int status) { (void)status; }
+  // A block starts at the statement just split, or ends: at its closing line (told by
+  // statementRead), at the end of the source, or for a FONT block at the next FONT line.
+  // FONT blocks start at their FONT lines, within a TYPEFACE block.
+  virtual void blockStarted(BlockKind kind) { (void)kind; }
+  virtual void blockEnded(BlockKind kind) { (void)kind; }
+  // A statement of a block, in the second pass, before the block acts on it: `index` is
+  // the keyword's in the block's table. A line of pairs is taken as a statement of index
+  // 0 or -1 (its first word is no keyword), and its pairs follow.
+  virtual void statementRead(BlockKind block, int index, StatementUse use) {
+    (void)block, (void)index, (void)use;
+  }
+  // The first pass: a block's name, `entered` when it went into the symbol table; a
+  // model's NAME.
+  virtual void symbolDefined(BlockKind kind, const char* name, bool entered) {
+    (void)kind, (void)name, (void)entered;
+  }
+  virtual void modelNamed(const char* name) { (void)name; }
+  // A block name looked up for `keyword`, which wants a block of kind `wanted`: the
+  // characters [from, to) of the statement's argument; `record` is -1 when none has it.
+  virtual void blockLookedUp(BlockKind wanted, const char* keyword, size_t from, size_t to,
+                             int32_t record) {
+    (void)wanted, (void)keyword, (void)from, (void)to, (void)record;
+  }
+  virtual void pairRead(BlockKind block, const TablePair& pair) { (void)block, (void)pair; }
+  // A record handed to the writer, in the second pass.
+  virtual void recordWritten(BlockKind kind, const uint8_t* bytes, size_t length) {
+    (void)kind, (void)bytes, (void)length;
+  }
+
+ protected:
+  ~WalkObserver() = default;
+};
+
+}  // namespace wdc
