@@ -43,6 +43,7 @@ inline constexpr const char* kWords[] = {"!",
                                          "MOVE_RIGHT_SUFFIX",
                                          "LANDSCAPE",
                                          ""};
+enum : int { kFlags = 2, kUseDyl, kHpPclCompatible };
 // RESET to LANDSCAPE fill the standard command slots 0 to 20 in this order. The record has
 // 22 standard slots: the last one has no keyword, so it is always written empty.
 inline constexpr int kFirstSlotKeyword = 5;

@@ -42,6 +42,7 @@ struct Compilation {
   void setObserver(WalkObserver* o) {
     observer = o;
     reader.setObserver(o);
+    if (o != nullptr) o->walkStarted(reader);
   }
 
   // A source with errors gives no driver: once one is reported, the writer only counts

@@ -1,38 +1,27 @@
-// Lint of one source: the compiler's errors, placed and annotated, and the enabled warnings.
+// Lint of one source: the compiler's errors as it reports them, and the enabled warnings.
 #include "lint/lint.h"
 
 #include <algorithm>
 #include <numeric>
 #include <set>
 
-#include "lint/compiler_errors.h"
-#include "lint/source_walk.h"
+#include "lint/lint_observer.h"
 
 namespace wdc::lint {
 
 std::vector<Finding> LintSource(std::string_view sourceName, std::string_view bytes,
                                 const Options& options) {
   (void)sourceName;  // findings name lines, not files
-  std::vector<CompilerError> compiled = CompilerErrors(bytes);
+  LintObserver watch(bytes);
+  watch.Run();
+  std::vector<Finding>& errors = watch.errors();
+  std::vector<Finding> warnings = std::move(watch.warnings());
 
-  // The walk reads the errors by line; `order` keeps the compiler's order of them.
-  std::vector<size_t> order(compiled.size());
+  // `order` lists the errors by line, keeping the compiler's order within a line.
+  std::vector<size_t> order(errors.size());
   std::iota(order.begin(), order.end(), size_t{0});
   std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return compiled[a].line < compiled[b].line; });
-  std::vector<Finding> byLine;
-  byLine.reserve(compiled.size());
-  for (size_t i : order) {
-    Finding f;
-    f.where.line = static_cast<uint32_t>(compiled[i].line);
-    f.text = std::move(compiled[i].text);
-    byLine.push_back(std::move(f));
-  }
-
-  std::vector<Finding> warnings = SourceWalk(bytes, byLine).Run();
-
-  std::vector<Finding> errors(byLine.size());
-  for (size_t k = 0; k < order.size(); ++k) errors[order[k]] = std::move(byLine[k]);
+                   [&](size_t a, size_t b) { return errors[a].where.line < errors[b].where.line; });
 
   std::set<std::string> off(options.disable.begin(), options.disable.end());
   for (const std::string& name : options.enable) off.erase(name);

@@ -6,17 +6,17 @@
 
 #include "base/chars.h"
 #include "base/status.h"
-#include "lint/source_walk.h"
+#include "lint/lint_observer.h"
 #include "lint/warning_list.h"
 #include "source/values.h"
 
 namespace wdc::lint {
 
-void SourceWalk::checkStatement(Argument kind) {
+void LintObserver::checkStatement(Argument kind) {
   const StatementParts& p = parts();
-  const char* line = reader_.line();
-  const std::string keyword = reader_.keyword();
-  const std::string argument = reader_.argument();
+  const char* line = reader_->lineText();
+  const std::string keyword = reader_->keyword();
+  const std::string argument = reader_->argument();
   bool hasArgument = p.quoted || p.argumentEnd > p.argumentBegin;
   if (kind == Argument::kNone) {
     if (hasArgument) {
@@ -83,7 +83,7 @@ void SourceWalk::checkStatement(Argument kind) {
   }
 }
 
-void SourceWalk::checkEscapes(const char* text, const std::function<uint32_t(size_t)>& offset) {
+void LintObserver::checkEscapes(const char* text, const std::function<uint32_t(size_t)>& offset) {
   for (const char* p = std::strchr(text, '<'); p != nullptr; p = std::strchr(p + 1, '<')) {
     const char* close = std::strchr(p + 1, '>');
     if (close == nullptr) return;  // the compiler reports the missing '>'
@@ -103,8 +103,8 @@ void SourceWalk::checkEscapes(const char* text, const std::function<uint32_t(siz
   }
 }
 
-bool SourceWalk::checkNumber(const char* text, int base, bool sign, uint32_t offset,
-                             const char* what) {
+bool LintObserver::checkNumber(const char* text, int base, bool sign, uint32_t offset,
+                               const char* what) {
   // Most numbers are plain digits up to the end or a blank: nothing follows them.
   const char* q = text;
   if (sign && (*q == '+' || *q == '-')) ++q;
@@ -117,8 +117,8 @@ bool SourceWalk::checkNumber(const char* text, int base, bool sign, uint32_t off
 }
 
 // Kept out of line, so that the common case above stays cheap.
-[[gnu::noinline]] bool SourceWalk::warnTrailing(const char* text, int base, bool sign,
-                                                uint32_t offset, const char* what) {
+[[gnu::noinline]] bool LintObserver::warnTrailing(const char* text, int base, bool sign,
+                                                  uint32_t offset, const char* what) {
   if (sign) {
     int16_t value = 0;
     if (parseSigned(text, &value) != status::kOk) return false;

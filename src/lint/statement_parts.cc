@@ -1,50 +1,21 @@
-// Walks a line the way the statement splitter does, keeping positions instead of copies.
+// The parts of a statement from the places the reader recorded as it split the line.
 #include "lint/statement_parts.h"
 
 #include "base/chars.h"
-#include "source/source_reader.h"
 
 namespace wdc::lint {
 
-StatementParts LocateStatement(const char* line) {
+StatementParts PartsOf(const SourceReader& reader) {
+  const SourceReader::Spans& s = reader.spans();
   StatementParts parts;
-  const char* p = skipBlanks(line);
-  parts.keywordBegin = static_cast<uint32_t>(p - line);
-  size_t k = 0;
-  while (k < SourceReader::kKeywordLength && *p != 0 && !isBlank(static_cast<unsigned char>(*p))) {
-    ++p;
-    ++k;
-  }
-  parts.keywordEnd = static_cast<uint32_t>(p - line);
-  p = skipBlanks(p);
-  size_t a = 0;
-  if (*p == '"') {
-    parts.quoted = true;
-    ++p;
-    parts.argumentBegin = static_cast<uint32_t>(p - line);
-    while (a < SourceReader::kArgumentLength && *p != 0 && *p != '"') {
-      if (*p == '\\') {
-        ++p;
-        if (*p == 0) break;
-      }
-      ++p;
-      ++a;
-    }
-    parts.argumentEnd = static_cast<uint32_t>(p - line);
-    if (*p == '"') {
-      parts.closed = true;
-      ++p;
-    }
-  } else {
-    parts.argumentBegin = static_cast<uint32_t>(p - line);
-    while (a < SourceReader::kArgumentLength && *p != 0 &&
-           !isBlank(static_cast<unsigned char>(*p))) {
-      ++p;
-      ++a;
-    }
-    parts.argumentEnd = static_cast<uint32_t>(p - line);
-  }
-  p = skipBlanks(p);
+  parts.keywordBegin = s.keywordStart;
+  parts.keywordEnd = s.keywordEnd;
+  parts.quoted = s.quoted;
+  parts.closed = s.quoted && s.closed;
+  parts.argumentBegin = s.quoted ? s.argumentStart + 1u : s.argumentStart;
+  parts.argumentEnd = parts.closed ? s.argumentEnd - 1u : s.argumentEnd;
+  const char* line = reader.lineText();
+  const char* p = skipBlanks(line + s.argumentEnd);
   parts.restBegin = static_cast<uint32_t>(p - line);
   while (*p != 0) ++p;
   parts.lineEnd = static_cast<uint32_t>(p - line);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "source/source_reader.h"
+
 namespace wdc::lint {
 
 // Offsets are 0-based byte positions in the line, as the statement splitter walks it.
@@ -21,8 +23,9 @@ struct StatementParts {
   bool hasRest() const { return restBegin < lineEnd; }
 };
 
-// The parts of the current line, zero-terminated as the line reader leaves it.
-StatementParts LocateStatement(const char* line);
+// The parts of the statement the reader split last, from the places it recorded; the rest
+// of the line is read from its current line, which must not be cut by a scanner yet.
+StatementParts PartsOf(const SourceReader& reader);
 
 // The offset in the line of byte `index` of the argument as the splitter stored it (a
 // quoted argument drops the backslashes that escape a character).

@@ -63,6 +63,7 @@ int SourceReader::open(const char* name) {
 int SourceReader::rewind() {
   lineNumber_ = 0;
   blockFill_ = blockPos_ = 0;
+  blockOffset_ = 0;
   if (file_ == kNoFile || platform_.seekToStart(file_) != 0) {
     ended_ = true;
     return -1;

@@ -74,6 +74,7 @@ class SourceReader : public SourcePosition {
   const char* keyword() const { return keyword_; }
   const char* argument() const { return argument_; }
   char* line() { return line_; }
+  const char* lineText() const { return line_; }
   char* cursor() const { return cursor_; }
   void setCursor(char* p) { cursor_ = p; }
   // True when the keyword just split equals `word`.

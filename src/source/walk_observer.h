@@ -9,6 +9,8 @@
 
 namespace wdc {
 
+class SourceReader;
+
 // The kinds of blocks, numbered as the top-level keywords; a FONT block is one more.
 enum class BlockKind : uint8_t {
   kTopLevel = 0,
@@ -45,6 +47,8 @@ struct TablePair {
 
 class WalkObserver {
  public:
+  // Before anything is read: the reader whose state every later event may look at.
+  virtual void walkStarted(const SourceReader& reader) { (void)reader; }
   // The first pass (1) numbers and names the blocks; the second (2) compiles them.
   virtual void passStarted(int pass) { (void)pass; }
   // The reader delivered a line (its status as nextLine returns it); its text is intact.

@@ -1,0 +1,204 @@
+// The lines, the first pass's names, the errors and the summary of lint's watch of the walk.
+#include "lint/lint_observer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/chars.h"
+#include "base/keywords.h"
+#include "base/status.h"
+#include "compile/symbol_tables.h"
+#include "lint/warning_list.h"
+#include "walk/watch.h"
+
+namespace wdc::lint {
+
+std::string KindName(BlockKind kind) {
+  if (kind >= BlockKind::kCommands && kind <= BlockKind::kModel) {
+    return kTopLevelKeywords.words[static_cast<int>(kind)];
+  }
+  return "FONT";
+}
+
+void LintObserver::Run() {
+  WatchCompilation(bytes_, *this, *this);
+  checkLastLine();
+  finish();
+}
+
+void LintObserver::lineRead(int status) {
+  line_ = static_cast<uint32_t>(reader_->lineNumber());
+  partsValid_ = false;
+  if (pass_ == 2 && status == status::kLineTooLong) lineTooLong();
+}
+
+void LintObserver::lineTooLong() {
+  constexpr size_t kKept = SourceReader::kLineLength;
+  const SourceReader::Spans& s = reader_->spans();
+  std::string_view raw = bytes_.substr(s.lineStart, s.lineEnd - s.lineStart);
+  // The line as the source holds it, when the reader's copy begins the same way: a comment
+  // cut from the copy leaves nothing to compare with.
+  if (raw.size() < kKept || raw.substr(0, kKept) != std::string_view(reader_->lineText(), kKept)) {
+    raw = {};
+  }
+  std::vector<Note> notes;
+  auto blank = [&](size_t i) { return isBlank(static_cast<unsigned char>(raw[i])); };
+  if (raw.size() > kKept && !blank(kKept - 1) && !blank(kKept)) {
+    size_t begin = kKept - 1, end = kKept;
+    while (begin > 0 && !blank(begin - 1)) --begin;
+    while (end < raw.size() && !blank(end)) ++end;
+    std::string word(raw.substr(begin, end - begin));
+    notes.push_back(Note{here(static_cast<uint32_t>(begin), static_cast<uint32_t>(end)),
+                         "'" + word + "' is cut to '" + word.substr(0, kKept - begin) + "'"});
+  }
+  warn(warn::kLineTooLong,
+       Location{line_, static_cast<uint32_t>(kKept + 1),
+                static_cast<uint32_t>(std::max(raw.size(), kKept + 1) + 1)},
+       "the line is longer than 256 characters: the rest of it is not read", std::move(notes));
+}
+
+// The reader delivers a last line only when a line end, or a Ctrl-Z after its text, ends it.
+void LintObserver::checkLastLine() {
+  size_t end = bytes_.find_last_of("\r\n");
+  std::string_view tail = bytes_.substr(end == std::string_view::npos ? 0 : end + 1);
+  if (tail.empty() || tail.find('\x1A') != std::string_view::npos) return;
+  size_t first = 0;
+  while (first < tail.size() && isBlank(static_cast<unsigned char>(tail[first]))) ++first;
+  if (first == tail.size() || tail[first] == '!' || tail[first] == 0) return;
+  size_t last = tail.size();
+  while (isBlank(static_cast<unsigned char>(tail[last - 1]))) --last;
+  warn(warn::kMissingLineEnd,
+       Location{line_, static_cast<uint32_t>(first + 1), static_cast<uint32_t>(last + 1)},
+       "the last line has no line end, so it is not read: '" +
+           std::string(tail.substr(first, std::min<size_t>(last - first, 40))) +
+           (last - first > 40 ? "...'" : "'"));
+}
+
+const StatementParts& LintObserver::parts() {
+  if (!partsValid_) {
+    parts_ = PartsOf(*reader_);
+    partsValid_ = true;
+  }
+  return parts_;
+}
+
+Location LintObserver::here(uint32_t begin, uint32_t end) const {
+  return Location{line_, begin + 1, end + 1};
+}
+
+Location LintObserver::keywordRange() {
+  const StatementParts& p = parts();
+  if (!p.hasKeyword()) return Location{line_, 0, 0};
+  return here(p.keywordBegin, p.keywordEnd);
+}
+
+Location LintObserver::argumentRange() {
+  const StatementParts& p = parts();
+  if (p.argumentEnd == p.argumentBegin && !p.quoted) return keywordRange();
+  return here(p.argumentBegin, p.argumentEnd);
+}
+
+void LintObserver::warn(const char* name, Location where, std::string text,
+                        std::vector<Note> notes) {
+  warnings_.push_back(Finding{Severity::kWarning, where, std::move(text), name, std::move(notes)});
+}
+
+void LintObserver::receive(const Diagnostic& d) {
+  Finding f;
+  f.where.line = static_cast<uint32_t>(d.line);
+  if (!d.span.empty()) {
+    f.where.column = d.span.begin + 1u;
+    f.where.endColumn = d.span.end + 1u;
+  }
+  if (d.formatted) {
+    FillFormat(d.message.text, d.args,
+               [&](const char* bytes, size_t count) { f.text.append(bytes, count); });
+  } else {
+    f.text = d.message.text;
+  }
+  if (d.message.id == msg::MessageId::kMissingBlockEnd && firstOpen_ != BlockKind::kTopLevel) {
+    f.notes.push_back(Note{firstOpenWhere_, "the " + KindName(firstOpen_) + " block opens here"});
+  }
+  if (d.message.id == msg::MessageId::kIllegal && notePending_) {
+    f.notes.push_back(std::move(pendingNote_));
+  }
+  notePending_ = false;
+  errors_.push_back(std::move(f));
+}
+
+// The first pass: which names define blocks, and the models' names.
+void LintObserver::symbolDefined(BlockKind kind, const char* name, bool entered) {
+  if (!entered) return;
+  symbolIndex_.emplace(name, symbols_.size());
+  symbols_.push_back(Symbol{name, kind, argumentRange()});
+}
+
+void LintObserver::modelNamed(const char* name) {
+  models_.push_back(ModelName{name, argumentRange()});
+}
+
+void LintObserver::blockLookedUp(BlockKind wanted, const char* keyword, size_t from, size_t to,
+                                 int32_t record) {
+  std::string name(reader_->argument() + from, to - from);
+  Location where = argumentRange();
+  if (wanted == BlockKind::kTypeface) {
+    // A piece of a model's TYPEFACE list.
+    const char* line = reader_->lineText();
+    where = here(ArgumentOffset(line, parts(), from), ArgumentOffset(line, parts(), to));
+    if (name.empty()) where.endColumn = where.column;
+    if (!name.empty() && std::find(listed_.begin(), listed_.end(), name) != listed_.end()) {
+      warn(warn::kDuplicateTypeface, where,
+           "'" + name + "' is already in the list: the model lists the typeface twice");
+    }
+    listed_.push_back(name);
+  }
+  if (record == status::kNotFound) {
+    notePending_ = true;
+    pendingNote_ = Note{where, "'" + name + "' names no block"};
+  }
+  references_.push_back(Reference{std::move(name), wanted, keyword, where});
+}
+
+void LintObserver::finish() {
+  std::unordered_map<std::string, bool> faulted;  // one warning for a name on a line
+  for (const Reference& ref : references_) {
+    auto found = symbolIndex_.find(ref.name);
+    if (found == symbolIndex_.end()) continue;  // the compiler's error has its note
+    Symbol& s = symbols_[found->second];
+    s.used = true;
+    if (s.kind != ref.kind && !faulted[std::to_string(ref.where.line) + ":" + ref.name]) {
+      faulted[std::to_string(ref.where.line) + ":" + ref.name] = true;
+      warn(warn::kWrongBlockKind, ref.where,
+           "'" + ref.name + "' is a " + KindName(s.kind) + " block, but " + ref.keyword +
+               " needs a " + KindName(ref.kind) + " block",
+           {Note{s.where, "'" + ref.name + "' is defined here"}});
+    }
+  }
+
+  for (const Symbol& s : symbols_) {
+    if (s.used) continue;
+    // A block can only be used by a block of the kind above it: a fragment of a driver
+    // without any such block is not faulted.
+    BlockKind user = s.kind == BlockKind::kTypeface ? BlockKind::kModel : BlockKind::kTypeface;
+    if (blocks_[static_cast<int>(user)] == 0) continue;
+    warn(warn::kUnusedBlock, s.where,
+         "nothing uses the " + KindName(s.kind) + " block '" + s.name + "'");
+  }
+
+  if (!sawCommands_ && firstFontCommand_.line != 0) {
+    warn(warn::kMissingCommandsBlock, firstFontCommand_,
+         "a font command, but no COMMANDS block: the driver names commands it does not hold");
+  }
+
+  std::unordered_map<std::string, size_t> firstModel;
+  for (size_t i = 0; i < models_.size(); ++i) {
+    const ModelName& m = models_[i];
+    if (m.name.size() > ModelList::kNameLength) continue;
+    auto [at, fresh] = firstModel.emplace(m.name, i);
+    if (fresh) continue;
+    warn(warn::kDuplicateModel, m.where, "the model name '" + m.name + "' is given twice",
+         {Note{models_[at->second].where, "first given here"}});
+  }
+}
+
+}  // namespace wdc::lint

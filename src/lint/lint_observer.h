@@ -1,0 +1,139 @@
+// Lint as a watcher of the compiler's walk: the compiler's errors as its sink receives them,
+// and the warnings for what the walk reads without a message.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "base/diagnostics.h"
+#include "lint/lint.h"
+#include "lint/statement_parts.h"
+#include "source/source_reader.h"
+#include "source/walk_observer.h"
+
+namespace wdc::lint {
+
+// "COMMANDS" ... "MODEL", or "FONT".
+std::string KindName(BlockKind kind);
+
+class LintObserver final : public WalkObserver, public DiagnosticSink {
+ public:
+  explicit LintObserver(std::string_view bytes) : bytes_(bytes) {}
+
+  // Watches the compiler's walk over the source.
+  void Run();
+  // The compiler's errors in its order, with their columns and notes.
+  std::vector<Finding>& errors() { return errors_; }
+  // The warnings, in the order found.
+  std::vector<Finding>& warnings() { return warnings_; }
+
+  void walkStarted(const SourceReader& reader) override { reader_ = &reader; }
+  void passStarted(int pass) override { pass_ = pass; }
+  void lineRead(int status) override;
+  void blockStarted(BlockKind kind) override;
+  void blockEnded(BlockKind kind) override;
+  void statementRead(BlockKind block, int index, StatementUse use) override;
+  void symbolDefined(BlockKind kind, const char* name, bool entered) override;
+  void modelNamed(const char* name) override;
+  void blockLookedUp(BlockKind wanted, const char* keyword, size_t from, size_t to,
+                     int32_t record) override;
+  void pairRead(BlockKind block, const TablePair& pair) override;
+  void receive(const Diagnostic& diagnostic) override;
+
+ private:
+  struct Symbol {
+    std::string name;
+    BlockKind kind;
+    Location where;
+    bool used = false;
+  };
+  struct Reference {
+    std::string name;
+    BlockKind kind;  // the kind the reference needs
+    std::string keyword;
+    Location where;
+  };
+  struct OpenBlock {
+    BlockKind kind;
+    Location where;
+    bool warned = false;
+  };
+  struct ModelName {
+    std::string name;
+    Location where;
+  };
+  // What the FONT block being read has set so far, for its summary.
+  struct FontSizes {
+    uint16_t height = 0, heightMax = 0, heightDelta = 0;
+    Location maxAt, deltaAt;
+  };
+  // How a statement's argument is read, for the checks every statement gets.
+  enum class Argument { kNone, kName, kText, kCommand, kNumber, kHex };
+
+  // The statements of each kind of block (block_checks.cc).
+  void commandsStatement(int index);
+  void modelStatement(int index);
+  void typefaceStatement(int index);
+  void fontStatement(int index);
+  void lateFlag(uint16_t bits);
+  void fontSummary();
+  void widthPair(const TablePair& pair);
+  void translatePair(const TablePair& pair);
+  void checkInside();
+
+  // Checks shared by the statements (statement_checks.cc).
+  void checkStatement(Argument kind);
+  void checkEscapes(const char* text, const std::function<uint32_t(size_t)>& offset);
+  // Warns about characters after the number that starts `text`; false when none is there.
+  bool checkNumber(const char* text, int base, bool sign, uint32_t offset, const char* what);
+  bool warnTrailing(const char* text, int base, bool sign, uint32_t offset, const char* what);
+
+  void lineTooLong();
+  void checkLastLine();
+  void finish();
+
+  const StatementParts& parts();
+  Location here(uint32_t begin, uint32_t end) const;
+  Location keywordRange();
+  Location argumentRange();
+  void warn(const char* name, Location where, std::string text, std::vector<Note> notes = {});
+
+  std::string_view bytes_;
+  const SourceReader* reader_ = nullptr;
+  int pass_ = 0;
+  uint32_t line_ = 0;
+  bool partsValid_ = false;
+  StatementParts parts_;
+  std::vector<Finding> errors_;
+  std::vector<Finding> warnings_;
+
+  // The first pass: the block it has open, and what it defines.
+  BlockKind firstOpen_ = BlockKind::kTopLevel;
+  Location firstOpenWhere_;
+  std::vector<Symbol> symbols_;
+  std::unordered_map<std::string, size_t> symbolIndex_;
+  std::vector<ModelName> models_;
+
+  // The second pass.
+  std::vector<OpenBlock> open_;
+  std::vector<Reference> references_;
+  // A name the compiler did not find: the note for the error that follows.
+  bool notePending_ = false;
+  Note pendingNote_;
+  int blocks_[static_cast<int>(BlockKind::kFont) + 1] = {};
+  bool sawCommands_ = false;
+  Location firstFontCommand_;
+  std::vector<Location> commandGiven_;  // where each command slot was given
+  std::vector<Location> translated_;    // where each code of the open TRANSLATES block was
+  std::vector<std::string> listed_;     // the pieces of a model's TYPEFACE line so far
+  uint16_t typefaceFlags_ = 0;
+  Location firstFont_;
+  bool proportional_ = false;
+  FontSizes font_;
+};
+
+}  // namespace wdc::lint
