@@ -46,6 +46,7 @@ void CompileCommandsBlock(Compilation& c) {
     int index = r.splitStatement(kCommandsKeywords);
     if (index == kCloseIndex) {
       if (o != nullptr) o->statementRead(BlockKind::kCommands, index, StatementUse::kClosing);
+      c.observeArgument(ArgumentUse::kIgnored);
       break;
     }
     if (index == status::kNotFound) {
@@ -57,7 +58,12 @@ void CompileCommandsBlock(Compilation& c) {
       o->statementRead(BlockKind::kCommands, index, StatementUse::kTaken);
     }
     // FLAGS, USE_DYL and HP_PCL_COMPATIBLE were read by the first pass.
-    if (index < kFirstSlotKeyword || index > kLastSlotKeyword) continue;
+    if (index < kFirstSlotKeyword || index > kLastSlotKeyword) {
+      if (index != 0)
+        c.observeArgument(index == kFlags ? ArgumentUse::kHex : ArgumentUse::kIgnored);
+      continue;
+    }
+    c.observeArgument(ArgumentUse::kCommand);
 
     char text[SourceReader::kArgumentLength + 1];
     std::memcpy(text, r.argument(), sizeof(text));

@@ -45,6 +45,11 @@ struct Compilation {
     if (o != nullptr) o->walkStarted(reader);
   }
 
+  // Tells a watching tool how the current statement's argument is used.
+  void observeArgument(ArgumentUse use) {
+    if (observer != nullptr) observer->argumentRead(use);
+  }
+
   // A source with errors gives no driver: once one is reported, the writer only counts
   // and checks the records that follow.
   void discardAfterErrors() {

@@ -54,20 +54,25 @@ void CompileModelBlock(Compilation& c) {
        (index = NextStatement(c, BlockKind::kModel, kModelKeywords, given, kName)) != kBlockEnd;) {
     switch (index) {
       case kTypeface:
+        c.observeArgument(ArgumentUse::kName);
         typefaceCount = ReadTypefaceList(c, record + format::kModelTypefaces);
         break;
       case kFlags:
         ReadFlagsArgument(c, &flags);
         break;
       case kLandscapeAvailable:
+        c.observeArgument(ArgumentUse::kIgnored);
         flags |= format::kModelLandscapeAvailable;
         break;
       case kMinXIsDotsPerInch:
+        c.observeArgument(ArgumentUse::kIgnored);
         flags |= format::kModelMinXIsDotsPerInch;
         break;
       case kName:
+        c.observeArgument(ArgumentUse::kText);
         break;  // the first pass took the name
       default:
+        c.observeArgument(ArgumentUse::kNumber);
         if (r.readDecimalArgument(&fields[index - kMinX]) != status::kOk) {
           c.diagnostics.reportFormatted(msg::kIllegal, {model_keyword::kWords[index]});
         }

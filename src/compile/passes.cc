@@ -110,7 +110,12 @@ void CompileSource(Compilation& c) {
   while (!c.heapExhausted && r.nextLine() != status::kEndOfSource) {
     int index = r.splitStatement(kTopLevelKeywords);
     bool block = index >= kCommands && index <= kModel;
-    if (block && o != nullptr) o->blockStarted(static_cast<BlockKind>(index));
+    if (block && o != nullptr) {
+      o->blockStarted(static_cast<BlockKind>(index));
+      // The first pass took the names; COMMANDS and MODEL lines have none.
+      bool named = index != kCommands && index != kModel;
+      o->argumentRead(named ? ArgumentUse::kName : ArgumentUse::kIgnored);
+    }
     switch (index) {
       case status::kNotFound:
         c.diagnostics.reportFormatted(msg::kIllegalCommand, {r.keyword()});

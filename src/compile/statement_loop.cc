@@ -16,6 +16,7 @@ int NextStatement(Compilation& c, BlockKind block, const KeywordTable& table, Ke
     int index = r.splitStatement(table);
     if (index == kCloseIndex) {
       if (o != nullptr) o->statementRead(block, index, StatementUse::kClosing);
+      c.observeArgument(ArgumentUse::kIgnored);
       return kBlockEnd;
     }
     if (index == status::kNotFound) {
@@ -45,6 +46,7 @@ void ReportMissing(Compilation& c, const msg::Message& format, const KeywordTabl
 
 void ReadFlagsArgument(Compilation& c, uint16_t* flags) {
   uint16_t value = 0;
+  c.observeArgument(ArgumentUse::kHex);
   if (c.reader.readHexArgument(&value) == status::kOk) {
     *flags |= value;
   } else {

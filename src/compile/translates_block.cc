@@ -85,6 +85,7 @@ void CompileTranslatesBlock(Compilation& c) {
     int index = r.splitStatement(kTranslatesKeywords);
     if (index == kCloseIndex) {
       if (o != nullptr) o->statementRead(BlockKind::kTranslates, index, StatementUse::kClosing);
+      c.observeArgument(ArgumentUse::kIgnored);
       break;
     }
     if (o != nullptr) o->statementRead(BlockKind::kTranslates, index, StatementUse::kTaken);

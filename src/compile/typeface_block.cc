@@ -38,12 +38,14 @@ void ReadWidth(Compilation& c, FontEntry& entry, int keyword, bool proportional)
   // A number lands in the field whatever the typeface; a proportional one draws a message.
   bool isNumber = r.readWidthArgument(&field) == status::kOk;
   if (isNumber && !proportional) {
+    c.observeArgument(ArgumentUse::kNumber);
     return;
   } else if (isNumber) {
     c.diagnostics.report(msg::kNeedWidthTable);
   } else if (!proportional) {
     c.diagnostics.report(msg::kNeedNumericWidth);
   } else {
+    c.observeArgument(ArgumentUse::kName);
     int32_t record = c.symbols.LookupSymbol(r.argument());
     if (c.observer != nullptr) {
       c.observer->blockLookedUp(BlockKind::kWidths, font_keyword::kWords[keyword], 0,
@@ -71,6 +73,7 @@ bool CompileFontBlock(Compilation& c, FontEntry& entry, uint16_t* sizeCount, boo
   for (int index;
        (index = NextStatement(c, BlockKind::kFont, kFontKeywords, given, -1)) != kBlockEnd;) {
     if (index == kFFont) {
+      c.observeArgument(ArgumentUse::kIgnored);
       followed = true;
       break;
     }
@@ -79,11 +82,13 @@ bool CompileFontBlock(Compilation& c, FontEntry& entry, uint16_t* sizeCount, boo
       case kFHeightMax:
       case kFHeightDelta:
       case kFWidthScale:
+        c.observeArgument(ArgumentUse::kNumber);
         if (r.readDecimalArgument(&entry.word[FontFieldOfKeyword(index)]) != status::kOk) {
           c.diagnostics.reportFormatted(msg::kIllegal, {font_keyword::kWords[index]});
         }
         break;
       case kFCommand:
+        c.observeArgument(ArgumentUse::kCommand);
         entry.word[kFontCommand] =
             static_cast<uint16_t>(c.fontCommands.LookupFontCommand(r.argument()));
         break;
@@ -192,18 +197,23 @@ void CompileTypefaceBlock(Compilation& c) {
         ReadFlagsArgument(c, &t.flags);
         break;
       case kTfName:
+        c.observeArgument(ArgumentUse::kText);
         ReadName(c, t.record);
         break;
       case kTfType:
+        c.observeArgument(ArgumentUse::kName);
         ReadLookedUp(c, "TYPE", findClass, &t.typefaceClass);
         break;
       case kTfTranslate:
+        c.observeArgument(ArgumentUse::kName);
         ReadLookedUp(c, "TRANSLATE", findTable, &t.translate, BlockKind::kTranslates);
         break;
       case kTfFont:
+        c.observeArgument(ArgumentUse::kIgnored);
         CompileFontRun(c, t);
         break;
       default:
+        c.observeArgument(ArgumentUse::kIgnored);
         t.flags = static_cast<uint16_t>(t.flags | FlagOfKeyword(index));
         break;
     }

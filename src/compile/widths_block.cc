@@ -68,6 +68,7 @@ void CompileWidthsBlock(Compilation& c) {
     int index = r.splitStatement(kWidthsKeywords);
     if (index == kCloseIndex) {
       if (o != nullptr) o->statementRead(BlockKind::kWidths, index, StatementUse::kClosing);
+      c.observeArgument(ArgumentUse::kIgnored);
       break;
     }
     if (o != nullptr) o->statementRead(BlockKind::kWidths, index, StatementUse::kTaken);

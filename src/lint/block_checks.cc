@@ -46,6 +46,7 @@ bool LooksLikeEscape(const char* p) {
 }  // namespace
 
 void LintObserver::blockStarted(BlockKind kind) {
+  taken_ = false;
   if (pass_ == 1) {
     firstOpen_ = kind;
     firstOpenWhere_ = keywordRange();
@@ -57,13 +58,12 @@ void LintObserver::blockStarted(BlockKind kind) {
   if (kind == BlockKind::kFont) {
     if (firstFont_.line == 0) firstFont_ = keywordRange();
     proportional_ = (typefaceFlags_ & format::kTypefaceProportional) != 0;
-    font_ = FontSizes{format::kFontStartHeight};
-    checkStatement(Argument::kNone);
+    font_ = FontSizes{};
+    font_.height = format::kFontStartHeight;
     open_.push_back(OpenBlock{kind, keywordRange()});
     return;
   }
   ++blocks_[static_cast<int>(kind)];
-  checkStatement(IsNamed(kind) ? Argument::kName : Argument::kNone);
   open_.push_back(OpenBlock{kind, keywordRange()});
   switch (kind) {
     case BlockKind::kCommands:
@@ -92,19 +92,26 @@ void LintObserver::blockEnded(BlockKind kind) {
 }
 
 void LintObserver::statementRead(BlockKind block, int index, StatementUse use) {
-  switch (use) {
-    case StatementUse::kClosing:
-      checkStatement(Argument::kNone);
-      return;
-    case StatementUse::kUnknown:
-      checkInside();
-      return;
-    case StatementUse::kRepeated:
-      return;
-    case StatementUse::kTaken:
-      break;
+  taken_ = false;
+  if (use == StatementUse::kUnknown) checkInside();
+  if (use != StatementUse::kTaken) return;
+  if (block == BlockKind::kWidths || block == BlockKind::kTranslates) {
+    checkInside();  // a line of pairs
+    return;
   }
-  switch (block) {
+  taken_ = true;
+  takenBlock_ = block;
+  takenIndex_ = index;
+}
+
+// The checks of the statement's argument, as the compiler uses it, come first; then those
+// of the statement the block took.
+void LintObserver::argumentRead(ArgumentUse use) {
+  checkStatement(use);
+  if (!taken_) return;
+  taken_ = false;
+  int index = takenIndex_;
+  switch (takenBlock_) {
     case BlockKind::kCommands:
       commandsStatement(index);
       break;
@@ -117,23 +124,14 @@ void LintObserver::statementRead(BlockKind block, int index, StatementUse use) {
     case BlockKind::kFont:
       fontStatement(index);
       break;
-    default:  // a line of pairs
-      checkInside();
+    default:
       break;
   }
 }
 
 void LintObserver::commandsStatement(int index) {
   using namespace commands_keyword;
-  if (index == kFlags) {
-    checkStatement(Argument::kHex);
-    return;
-  }
-  if (index < kFirstSlotKeyword) {
-    checkStatement(Argument::kNone);
-    return;
-  }
-  checkStatement(Argument::kCommand);
+  if (index < kFirstSlotKeyword) return;  // FLAGS, USE_DYL, HP_PCL_COMPATIBLE
   Location& before = commandGiven_[static_cast<size_t>(index - kFirstSlotKeyword)];
   if (before.line != 0) {
     warn(warn::kDuplicateCommand, keywordRange(),
@@ -147,19 +145,9 @@ void LintObserver::commandsStatement(int index) {
 void LintObserver::modelStatement(int index) {
   using namespace model_keyword;
   if (index == kTypeface) {
-    checkStatement(Argument::kName);
     listed_.clear();  // its pieces are looked up next
-  } else if (index == kFlags) {
-    checkStatement(Argument::kHex);
-  } else if (index == kName) {
-    checkStatement(Argument::kText);
-    if (reader_->argument()[0] == 0) {
-      warn(warn::kEmptyName, keywordRange(), "empty NAME: the model has no name");
-    }
-  } else if (index >= kMinX) {
-    checkStatement(Argument::kNumber);
-  } else {
-    checkStatement(Argument::kNone);
+  } else if (index == kName && reader_->argument()[0] == 0) {
+    warn(warn::kEmptyName, keywordRange(), "empty NAME: the model has no name");
   }
 }
 
@@ -185,31 +173,21 @@ void LintObserver::typefaceStatement(int index) {
   using namespace typeface_keyword;
   switch (index) {
     case kTfFlags: {
-      checkStatement(Argument::kHex);
       uint16_t value = 0;
       if (reader_->readHexArgument(&value) == status::kOk) lateFlag(value);
       break;
     }
     case kTfProportional:
     case kTfScaled:
-      checkStatement(Argument::kNone);
       lateFlag(index == kTfProportional ? format::kTypefaceProportional : format::kTypefaceScaled);
       break;
     case kTfName:
-      checkStatement(Argument::kText);
       if (reader_->argument()[0] == 0) {
         warn(warn::kEmptyName, keywordRange(), "empty NAME: the typeface has no name");
       }
       break;
-    case kTfType:
-    case kTfTranslate:
-      checkStatement(Argument::kName);
-      break;
-    case kTfFont:
-      break;  // the FONT block that starts here is checked as it is read
     default:
-      checkStatement(Argument::kNone);
-      break;
+      break;  // the others have no check of their own; a FONT block is checked as it is read
   }
 }
 
@@ -222,7 +200,6 @@ void LintObserver::fontStatement(int index) {
     case kFHeightMax:
     case kFHeightDelta:
     case kFWidthScale: {
-      checkStatement(Argument::kNumber);
       uint16_t value = 0;
       if (reader_->readDecimalArgument(&value) != status::kOk) break;
       if (index == kFHeight) font_.height = value;
@@ -231,25 +208,19 @@ void LintObserver::fontStatement(int index) {
       break;
     }
     case kFCommand:
-      checkStatement(Argument::kCommand);
       if (reader_->argument()[0] == 0) {
         warn(warn::kEmptyName, keywordRange(), "empty COMMAND: the font sends nothing");
       }
       if (firstFontCommand_.line == 0) firstFontCommand_ = keywordRange();
       break;
     default: {
-      // One of the widths: a number for a monospaced typeface, a WIDTHS name otherwise.
+      // One of the widths: the number of a monospaced typeface lands in a byte.
       uint16_t value = 0;
-      bool isNumber = parseUnsigned(reader_->argument(), 10, &value) == status::kOk;
-      if (proportional_ && !isNumber) {
-        checkStatement(Argument::kName);
-      } else if (!proportional_ && isNumber) {
-        checkStatement(Argument::kNumber);
-        if (value > 0xFF) {
-          warn(warn::kWidthWraps, argumentRange(),
-               std::string(reader_->keyword()) + " " + std::to_string(value) + " is stored as " +
-                   std::to_string(value & 0xFF) + ": a width is at most 255");
-        }
+      if (proportional_ || parseUnsigned(reader_->argument(), 10, &value) != status::kOk) break;
+      if (value > 0xFF) {
+        warn(warn::kWidthWraps, argumentRange(),
+             std::string(reader_->keyword()) + " " + std::to_string(value) + " is stored as " +
+                 std::to_string(value & 0xFF) + ": a width is at most 255");
       }
       break;
     }

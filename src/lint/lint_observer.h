@@ -37,6 +37,7 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   void blockStarted(BlockKind kind) override;
   void blockEnded(BlockKind kind) override;
   void statementRead(BlockKind block, int index, StatementUse use) override;
+  void argumentRead(ArgumentUse use) override;
   void symbolDefined(BlockKind kind, const char* name, bool entered) override;
   void modelNamed(const char* name) override;
   void blockLookedUp(BlockKind wanted, const char* keyword, size_t from, size_t to,
@@ -71,9 +72,6 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
     uint16_t height = 0, heightMax = 0, heightDelta = 0;
     Location maxAt, deltaAt;
   };
-  // How a statement's argument is read, for the checks every statement gets.
-  enum class Argument { kNone, kName, kText, kCommand, kNumber, kHex };
-
   // The statements of each kind of block (block_checks.cc).
   void commandsStatement(int index);
   void modelStatement(int index);
@@ -86,7 +84,7 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   void checkInside();
 
   // Checks shared by the statements (statement_checks.cc).
-  void checkStatement(Argument kind);
+  void checkStatement(ArgumentUse use);
   void checkEscapes(const char* text, const std::function<uint32_t(size_t)>& offset);
   // Warns about characters after the number that starts `text`; false when none is there.
   bool checkNumber(const char* text, int base, bool sign, uint32_t offset, const char* what);
@@ -120,6 +118,10 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
 
   // The second pass.
   std::vector<OpenBlock> open_;
+  // The statement a block took, until the compiler says how it uses the argument.
+  bool taken_ = false;
+  BlockKind takenBlock_ = BlockKind::kTopLevel;
+  int takenIndex_ = 0;
   std::vector<Reference> references_;
   // A name the compiler did not find: the note for the error that follows.
   bool notePending_ = false;

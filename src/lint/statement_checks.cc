@@ -12,13 +12,13 @@
 
 namespace wdc::lint {
 
-void LintObserver::checkStatement(Argument kind) {
+void LintObserver::checkStatement(ArgumentUse kind) {
   const StatementParts& p = parts();
   const char* line = reader_->lineText();
   const std::string keyword = reader_->keyword();
   const std::string argument = reader_->argument();
   bool hasArgument = p.quoted || p.argumentEnd > p.argumentBegin;
-  if (kind == Argument::kNone) {
+  if (kind == ArgumentUse::kIgnored) {
     if (hasArgument) {
       uint32_t begin = p.quoted ? p.argumentBegin - 1 : p.argumentBegin;
       uint32_t end = p.quoted && p.closed ? p.argumentEnd + 1 : p.argumentEnd;
@@ -61,7 +61,7 @@ void LintObserver::checkStatement(Argument kind) {
          "text after the argument is ignored: '" +
              std::string(line + p.restBegin, end - p.restBegin) + "'");
   }
-  if ((kind == Argument::kText || kind == Argument::kCommand) && !p.quoted) {
+  if ((kind == ArgumentUse::kText || kind == ArgumentUse::kCommand) && !p.quoted) {
     bool folds = false;
     for (uint32_t i = p.argumentBegin; i < p.argumentEnd; ++i) {
       unsigned char c = static_cast<unsigned char>(line[i]);
@@ -74,11 +74,11 @@ void LintObserver::checkStatement(Argument kind) {
            {Note{where, "read as '" + argument + "'"}});
     }
   }
-  if (kind == Argument::kNumber || kind == Argument::kHex) {
-    checkNumber(argument.c_str(), kind == Argument::kHex ? 16 : 10, false, p.argumentBegin,
+  if (kind == ArgumentUse::kNumber || kind == ArgumentUse::kHex) {
+    checkNumber(argument.c_str(), kind == ArgumentUse::kHex ? 16 : 10, false, p.argumentBegin,
                 keyword.c_str());
   }
-  if (kind == Argument::kCommand) {
+  if (kind == ArgumentUse::kCommand) {
     checkEscapes(argument.c_str(), [&](size_t i) { return ArgumentOffset(line, p, i); });
   }
 }

@@ -30,6 +30,16 @@ enum class StatementUse : uint8_t {
   kRepeated,  // given before in the block: "already specified"
 };
 
+// How the compiler uses a statement's argument.
+enum class ArgumentUse : uint8_t {
+  kIgnored,  // never read: a keyword alone, a closing line, a COMMANDS or MODEL line
+  kName,     // a block's name, defined or looked up
+  kText,     // a name shown to the user, stored as written
+  kCommand,  // bytes to send, with <n> escapes
+  kNumber,   // a decimal number
+  kHex,      // a hexadecimal number of flag bits
+};
+
 // One pair of a WIDTHS or TRANSLATES line, as its scanners cut it out of the line: the
 // texts are zero-terminated within the current line, the offsets are the line's.
 struct TablePair {
@@ -64,6 +74,9 @@ class WalkObserver {
   virtual void statementRead(BlockKind block, int index, StatementUse use) {
     (void)block, (void)index, (void)use;
   }
+  // How the statement just read, or the line that opened a block, uses its argument; in
+  // the second pass, once for each statement the block takes or closes with.
+  virtual void argumentRead(ArgumentUse use) { (void)use; }
   // The first pass: a block's name, `entered` when it went into the symbol table; a
   // model's NAME.
   virtual void symbolDefined(BlockKind kind, const char* name, bool entered) {
