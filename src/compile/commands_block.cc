@@ -5,6 +5,7 @@
 #include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
+#include "compile/keyword_set.h"
 #include "source/values.h"
 
 namespace wdc {
@@ -40,6 +41,7 @@ void ReleaseSlots(Platform& platform, Slot* slots) {
 void CompileCommandsBlock(Compilation& c) {
   SourceReader& r = c.reader;
   Slot slots[format::kStandardCommandSlots];
+  KeywordSet given;
 
   WalkObserver* o = c.observer;
   while (r.nextLine() != status::kEndOfSource) {
@@ -64,10 +66,14 @@ void CompileCommandsBlock(Compilation& c) {
       continue;
     }
     c.observeArgument(ArgumentUse::kCommand);
+    if (given.has(index)) {
+      c.observeDecision(Decision::kCommandReplaced, r.spanOf(msg::Subject::kKeyword));
+    }
+    given.add(index);
 
     char text[SourceReader::kArgumentLength + 1];
     std::memcpy(text, r.argument(), sizeof(text));
-    int length = decodeEscapes(text, c.diagnostics);
+    int length = decodeEscapes(text, c.diagnostics, c.observer);
     Slot& slot = slots[index - kFirstSlotKeyword];
     if (slot.bytes != nullptr) c.platform.release(slot.bytes);
     slot = Slot{};

@@ -12,6 +12,10 @@
 
 namespace wdc {
 
+struct Compilation;
+// Tells the watching tool how the argument is used (statement_loop.cc).
+void ObserveArgument(Compilation& c, ArgumentUse use);
+
 struct Compilation {
   Compilation(Platform& p, Diagnostics& d)
       : platform(p),
@@ -45,9 +49,14 @@ struct Compilation {
     if (o != nullptr) o->walkStarted(reader);
   }
 
-  // Tells a watching tool how the current statement's argument is used.
+  // Tells a watching tool how the current statement's argument is used, and of text after
+  // it, which no statement reads.
   void observeArgument(ArgumentUse use) {
-    if (observer != nullptr) observer->argumentRead(use);
+    if (observer != nullptr) ObserveArgument(*this, use);
+  }
+  // Tells a watching tool of a decision taken on the current line.
+  void observeDecision(Decision decision, LineSpan span) {
+    if (observer != nullptr) observer->decisionTaken(decision, span);
   }
 
   // A source with errors gives no driver: once one is reported, the writer only counts

@@ -75,6 +75,8 @@ void CompileModelBlock(Compilation& c) {
         c.observeArgument(ArgumentUse::kNumber);
         if (r.readDecimalArgument(&fields[index - kMinX]) != status::kOk) {
           c.diagnostics.reportFormatted(msg::kIllegal, {model_keyword::kWords[index]});
+        } else {
+          ObserveNumberArgument(c, 10);
         }
         break;
     }

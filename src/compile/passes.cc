@@ -5,6 +5,7 @@
 #include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
+#include "compile/statement_loop.h"
 
 namespace wdc {
 namespace {
@@ -29,6 +30,7 @@ void ReadGlobalFlag(Compilation& c) {
   if (r.keywordIs("FLAGS")) {
     uint16_t value = 0;
     if (r.readHexArgument(&value) == status::kOk) {
+      ObserveNumberArgument(c, 16);
       c.header.globalFlags |= value;
     } else {
       c.diagnostics.reportFormatted(msg::kIllegalValue, {"FLAGS", r.argument()});

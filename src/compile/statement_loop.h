@@ -26,6 +26,12 @@ int NextStatement(Compilation& c, BlockKind block, const KeywordTable& table, Ke
 void ReportMissing(Compilation& c, const msg::Message& format, const KeywordTable& table,
                    const KeywordSet& given, std::initializer_list<int> required);
 
+// Tell a watching tool of characters after a number that the readers ignore: after the
+// number that starts the statement's argument, read in `base`, or after the signed decimal
+// number of a pair's `text`, which lies at `at` in the current line.
+void ObserveNumberArgument(Compilation& c, int base);
+void ObserveNumberAt(Compilation& c, const char* text, uint16_t at);
+
 // A FLAGS line: ORs its hexadecimal argument into `flags`, or reports "Illegal FLAGS".
 void ReadFlagsArgument(Compilation& c, uint16_t* flags);
 

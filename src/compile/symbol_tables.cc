@@ -89,10 +89,10 @@ int32_t FontCommandList::find(const char* bytes, int length) const {
   return found;
 }
 
-int32_t FontCommandList::LookupFontCommand(const char* text) const {
+int32_t FontCommandList::LookupFontCommand(const char* text, WalkObserver* observer) const {
   char work[kCommandLength] = {};
   std::strncpy(work, text, kCommandLength - 1);
-  int length = decodeEscapes(work, diagnostics_);
+  int length = decodeEscapes(work, diagnostics_, observer);
   return find(work, length);
 }
 

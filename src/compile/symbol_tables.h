@@ -8,6 +8,7 @@
 #include "base/limits.h"
 #include "output/record_format.h"
 #include "platform/platform.h"
+#include "source/walk_observer.h"
 
 namespace wdc {
 
@@ -77,7 +78,8 @@ class FontCommandList {
 
   void DefineFontCommand(const char* text);
   // The command number (22 and up) of the command `text` decodes to, or -1.
-  int32_t LookupFontCommand(const char* text) const;
+  // A watching tool is told of the escapes of `text` that are no byte.
+  int32_t LookupFontCommand(const char* text, WalkObserver* observer = nullptr) const;
 
   struct Entry {
     uint16_t index;

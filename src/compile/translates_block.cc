@@ -6,6 +6,7 @@
 #include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
+#include "compile/statement_loop.h"
 #include "source/values.h"
 
 namespace wdc {
@@ -29,7 +30,7 @@ size_t ReadValue(Compilation& c, TablePair& pair, char* out) {
     pair.valueAt = static_cast<uint16_t>(r.cursor() + 1 - r.line());
     r.scanQuoted(out);
     if (o != nullptr) o->pairRead(BlockKind::kTranslates, pair);
-    return static_cast<size_t>(decodeEscapes(out, c.diagnostics));
+    return static_cast<size_t>(decodeEscapes(out, c.diagnostics, o));
   }
   char* word = nullptr;
   r.nextWord(&word);
@@ -38,6 +39,7 @@ size_t ReadValue(Compilation& c, TablePair& pair, char* out) {
   if (o != nullptr) o->pairRead(BlockKind::kTranslates, pair);
   int value = parseByteValue(word);
   if (value < 0) c.diagnostics.report(msg::kIllegalTranslateValue);
+  if (value >= 0) ObserveNumberAt(c, word, pair.valueAt);
   out[0] = static_cast<char>(value & 0xFF);
   return 1;
 }
@@ -67,6 +69,7 @@ bool ReadTranslatePairs(Compilation& c, TranslateTable& t) {
     int code = parseByteValue(item);
     if (code < 0) c.diagnostics.report(msg::kIllegalTranslateValue);
     TablePair pair{item, static_cast<uint16_t>(item - r.line()), code};
+    if (code >= 0) ObserveNumberAt(c, item, pair.codeAt);
     char value[SourceReader::kLineLength + 1];
     size_t count = ReadValue(c, pair, value);
     AddEntry(c, t, code, value, count);

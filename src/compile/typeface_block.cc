@@ -8,6 +8,7 @@
 #include "compile/statement_loop.h"
 #include "output/format_names.h"
 #include "output/format_rules.h"
+#include "source/values.h"
 
 namespace wdc {
 namespace {
@@ -39,6 +40,11 @@ void ReadWidth(Compilation& c, FontEntry& entry, int keyword, bool proportional)
   bool isNumber = r.readWidthArgument(&field) == status::kOk;
   if (isNumber && !proportional) {
     c.observeArgument(ArgumentUse::kNumber);
+    ObserveNumberArgument(c, 10);
+    uint16_t value = 0;
+    if (c.observer != nullptr && parseUnsigned(r.argument(), 10, &value) == 0 && value > 0xFF) {
+      c.observeDecision(Decision::kWidthWrapped, r.spanOf(msg::Subject::kArgument));
+    }
     return;
   } else if (isNumber) {
     c.diagnostics.report(msg::kNeedWidthTable);
@@ -56,7 +62,10 @@ void ReadWidth(Compilation& c, FontEntry& entry, int keyword, bool proportional)
     } else {
       field = static_cast<uint16_t>(record);
       // A typeface with width tables scales its widths by at least 1.
-      if (entry.word[kFontWidthScale] == 0) entry.word[kFontWidthScale] = 1;
+      if (entry.word[kFontWidthScale] == 0) {
+        entry.word[kFontWidthScale] = 1;
+        c.observeDecision(Decision::kWidthScaleDefault, r.spanOf(msg::Subject::kArgument));
+      }
     }
   }
 }
@@ -85,12 +94,14 @@ bool CompileFontBlock(Compilation& c, FontEntry& entry, uint16_t* sizeCount, boo
         c.observeArgument(ArgumentUse::kNumber);
         if (r.readDecimalArgument(&entry.word[FontFieldOfKeyword(index)]) != status::kOk) {
           c.diagnostics.reportFormatted(msg::kIllegal, {font_keyword::kWords[index]});
+        } else {
+          ObserveNumberArgument(c, 10);
         }
         break;
       case kFCommand:
         c.observeArgument(ArgumentUse::kCommand);
         entry.word[kFontCommand] =
-            static_cast<uint16_t>(c.fontCommands.LookupFontCommand(r.argument()));
+            static_cast<uint16_t>(c.fontCommands.LookupFontCommand(r.argument(), c.observer));
         break;
       default:
         ReadWidth(c, entry, index, proportional);
@@ -103,7 +114,9 @@ bool CompileFontBlock(Compilation& c, FontEntry& entry, uint16_t* sizeCount, boo
   // never 0 (the header's); a monospaced width of 0 looks the same. Either way the style
   // takes the plain width.
   for (FontField f : {kFontWidthItalic, kFontWidthBold, kFontWidthBoldItalic}) {
-    if (entry.word[f] == 0) entry.word[f] = entry.word[kFontWidth];
+    if (entry.word[f] != 0) continue;
+    entry.word[f] = entry.word[kFontWidth];
+    c.observeDecision(Decision::kStyleWidthDefault, {});
   }
   const uint16_t sizes = FontSizeCount(entry.word[kFontHeight], entry.word[kFontHeightMax],
                                        entry.word[kFontHeightDelta]);

@@ -6,6 +6,7 @@
 #include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
+#include "compile/statement_loop.h"
 #include "output/format_rules.h"
 #include "source/values.h"
 
@@ -36,6 +37,7 @@ bool ReadWidthPairs(Compilation& c, uint8_t* widths) {
     char* word = nullptr;
     int code = parseByteValue(item);
     TablePair pair{item, static_cast<uint16_t>(item - r.line()), code};
+    if (code >= 0) ObserveNumberAt(c, item, pair.codeAt);
     if (code < 0) {
       c.diagnostics.report(msg::kIllegalWidthByte);
       r.nextWord(&word);  // the width of a pair without effect
@@ -55,6 +57,8 @@ bool ReadWidthPairs(Compilation& c, uint8_t* widths) {
     widths[code] = static_cast<uint8_t>(width & 0xFF);
     if (width < 0) c.diagnostics.report(msg::kIllegalWidthByte);
     Observe(c, pair, word);
+    if (width >= 0) ObserveNumberAt(c, word, pair.valueAt);
+    if (width == 0) c.observeDecision(Decision::kWidthZero, r.spanOf(msg::Subject::kItem));
   }
 }
 

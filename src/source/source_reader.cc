@@ -157,9 +157,19 @@ int SourceReader::nextLine() {
 
   // Comment rule: a "!" ends the line unless a double quote comes before it; the text ends
   // at the first zero byte.
-  if (bang < zero && !(quote < bang)) line_[bang] = 0;
+  bool comment = bang < zero && !(quote < bang);
+  if (comment) line_[bang] = 0;
   int result = tooLong ? status::kLineTooLong : static_cast<int>(count);
-  if (observer_ != nullptr) observer_->lineRead(result);
+  if (observer_ != nullptr) {
+    observer_->lineRead(result);
+    auto at = [](size_t i) { return static_cast<uint16_t>(i); };
+    if (comment && bang > 0 && !isBlank(static_cast<unsigned char>(line_[bang - 1]))) {
+      observer_->decisionTaken(Decision::kCommentInWord, {at(bang), at(bang + 1)});
+    }
+    if (!comment && zero + 1 < count) {
+      observer_->decisionTaken(Decision::kZeroEndsText, {at(zero), at(count)});
+    }
+  }
   return result;
 }
 
@@ -170,6 +180,11 @@ int SourceReader::splitStatement(const KeywordTable& table) {
     keyword_[k++] = *p++;
   }
   keyword_[k] = 0;
+  if (observer_ != nullptr && k == kKeywordLength && *p != 0 &&
+      !isBlank(static_cast<unsigned char>(*p))) {
+    observer_->decisionTaken(Decision::kKeywordCut, {static_cast<uint16_t>(p - line_),
+                                                     static_cast<uint16_t>(skipWord(p) - line_)});
+  }
   foldUpper(keyword_);
   spans_.keywordEnd = static_cast<uint16_t>(p - line_);
   spans_.keywordStart = static_cast<uint16_t>(spans_.keywordEnd - k);

@@ -7,6 +7,7 @@
 #include "base/diagnostics.h"
 #include "base/messages.h"
 #include "base/status.h"
+#include "source/walk_observer.h"
 
 namespace wdc {
 namespace {
@@ -67,7 +68,7 @@ int parseByteValue(const char* text) {
   return v;
 }
 
-int decodeEscapes(char* text, Diagnostics& diagnostics) {
+int decodeEscapes(char* text, Diagnostics& diagnostics, WalkObserver* observer) {
   char* out = text;
   const char* in = text;
   for (;;) {
@@ -82,7 +83,13 @@ int decodeEscapes(char* text, Diagnostics& diagnostics) {
       // not reported: its status, a small negative number, becomes a byte by its low eight
       // bits like any negative value, so "<>" and "<x>" give 0xFF (no digit), "<300>" gives
       // 0xFA (out of range) and "<-3>" gives 0xFD.
-      *out++ = static_cast<char>(parseByteValue(in + 1) & 0xFF);
+      int value = parseByteValue(in + 1);
+      if (observer != nullptr && value < 0) {
+        // `out` never passes `in`: the place in the text as it was is `in`'s.
+        LineSpan span{static_cast<uint16_t>(in - text), static_cast<uint16_t>(close + 1 - text)};
+        observer->decisionTaken(Decision::kEscapeOutOfRange, span);
+      }
+      *out++ = static_cast<char>(value & 0xFF);
       in = close + 1;
       continue;
     }

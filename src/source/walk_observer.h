@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/diagnostics.h"
+
 namespace wdc {
 
 class SourceReader;
@@ -38,6 +40,23 @@ enum class ArgumentUse : uint8_t {
   kCommand,  // bytes to send, with <n> escapes
   kNumber,   // a decimal number
   kHex,      // a hexadecimal number of flag bits
+};
+
+// A decision the compiler takes without a message. Its span is within the current line,
+// except for an escape: there it is within the text being decoded (the statement's
+// argument, or the string of a translation as written).
+enum class Decision : uint8_t {
+  kCommentInWord,      // a "!" inside a word starts a comment: the word is cut short
+  kZeroEndsText,       // a zero byte ends the line's text; what follows it is not read
+  kKeywordCut,         // a keyword of more than 31 characters: the rest of it is dropped
+  kTextAfterArgument,  // the statement ignores the text after its argument
+  kNumberTrailing,     // characters after a number are ignored
+  kWidthWrapped,       // a width above 255 keeps its low 8 bits
+  kEscapeOutOfRange,   // an escape that is no byte gives the low 8 bits of a status
+  kWidthZero,          // a width of 0 reads as "not given": the byte may be given again
+  kWidthScaleDefault,  // a typeface with width tables scales its widths by at least 1
+  kStyleWidthDefault,  // a style the FONT block gives no width takes the plain width
+  kCommandReplaced,    // a command given again: the earlier one is dropped
 };
 
 // One pair of a WIDTHS or TRANSLATES line, as its scanners cut it out of the line: the
@@ -90,6 +109,7 @@ class WalkObserver {
     (void)wanted, (void)keyword, (void)from, (void)to, (void)record;
   }
   virtual void pairRead(BlockKind block, const TablePair& pair) { (void)block, (void)pair; }
+  virtual void decisionTaken(Decision decision, LineSpan span) { (void)decision, (void)span; }
   // A record handed to the writer, in the second pass.
   virtual void recordWritten(BlockKind kind, const uint8_t* bytes, size_t length) {
     (void)kind, (void)bytes, (void)length;
