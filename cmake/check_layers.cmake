@@ -2,7 +2,8 @@
 # RULES holds one line per layer: "layer:allowed,allowed,...". A layer is a folder under
 # SOURCE_DIR or a single header; a file belongs to the layer named by its own path if there
 # is one, a source file to the layer of its header of the same name if that is one, and any
-# other file to the layer of its folder.
+# other file to the layer of its folder. Quoted includes are checked against the layers; a
+# bracketed one must be a system header, and no include may climb with "..".
 cmake_minimum_required(VERSION 3.20)
 
 file(STRINGS "${RULES}" rules)
@@ -50,18 +51,41 @@ foreach(file IN LISTS files)
     string(APPEND problems "  src/${file}: its folder is no layer; add a rule for it to src/CMakeLists.txt\n")
     continue()
   endif()
-  file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
   foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]*)>")
+      set(header "${CMAKE_MATCH_1}")
+      set(shown "<${header}>")
+    elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\"")
+      set(header "${CMAKE_MATCH_1}")
+      set(shown "\"${header}\"")
+    else()
+      continue()
+    endif()
+    # A path that climbs could name any layer's header while it seems to name its own.
+    if(header MATCHES "(^|/)\\.\\.(/|$)")
+      string(APPEND problems "  src/${file}: ${shown} must not climb with \"..\"\n")
+      continue()
+    endif()
+    if(shown MATCHES "^<")
+      # System headers stay; one of the tree, by its first folder or as a whole file, would
+      # slip past the check through the include path, so it is refused however it resolves.
+      string(REGEX REPLACE "/.*$" "" first "${header}")
+      if((header MATCHES "/" AND ("${first}" IN_LIST layers OR IS_DIRECTORY "${SOURCE_DIR}/${first}"))
+         OR (EXISTS "${SOURCE_DIR}/${header}" AND NOT IS_DIRECTORY "${SOURCE_DIR}/${header}"))
+        string(APPEND problems "  src/${file}: ${shown} is a header of src/ and must be included with quotes\n")
+      endif()
+      continue()
+    endif()
     if(NOT header MATCHES "/")
-      string(APPEND problems "  src/${file}: \"${header}\" must be included by its path from src/\n")
+      string(APPEND problems "  src/${file}: ${shown} must be included by its path from src/\n")
       continue()
     endif()
     layer_of("${header}" target)
     if(target STREQUAL "")
-      string(APPEND problems "  src/${file}: \"${header}\" belongs to no layer\n")
+      string(APPEND problems "  src/${file}: ${shown} belongs to no layer\n")
     elseif(NOT target STREQUAL layer AND NOT target IN_LIST "allowed_${layer}")
-      string(APPEND problems "  src/${file}: layer ${layer} may not include \"${header}\" (layer ${target})\n")
+      string(APPEND problems "  src/${file}: layer ${layer} may not include ${shown} (layer ${target})\n")
     endif()
   endforeach()
 endforeach()

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/utf8.h"
 #include "hosts/windows_paths.h"
 
 namespace wdc {
@@ -69,17 +70,6 @@ std::wstring SlotName(const std::wstring& path, unsigned attempt) {
            static_cast<unsigned long>(GetCurrentProcessId()), attempt);
   const std::wstring folder = FolderOfPath(path);
   return folder + L"." + path.substr(folder.size()) + suffix;
-}
-
-void AppendUtf8(std::wstring_view text, std::string* out) {
-  if (text.empty()) return;
-  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                 nullptr, nullptr);
-  if (size <= 0) return;
-  size_t start = out->size();
-  out->resize(start + static_cast<size_t>(size));
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out->data() + start,
-                      size, nullptr, nullptr);
 }
 
 }  // namespace
@@ -331,7 +321,7 @@ std::string WindowsCommandTail() {
     if (WideToCodePage850(arguments[i], &spelt)) {
       tail += spelt;
     } else {
-      AppendUtf8(arguments[i], &tail);
+      AppendUtf8OfUtf16(std::wstring_view(arguments[i]), &tail);
     }
   }
   LocalFree(arguments);

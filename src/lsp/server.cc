@@ -1,7 +1,6 @@
 // The server's loop: framing, JSON-RPC, the lifecycle, and dispatch to the handlers.
 #include "lsp/server.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -58,15 +57,6 @@ bool NestsDeeperThan(std::string_view text, int limit) {
     }
   }
   return false;
-}
-
-// A position of the protocol; negative numbers are invalid, large ones are clamped later.
-Position PositionParam(const json& p) {
-  int64_t line = p.at("line").get<int64_t>();
-  int64_t character = p.at("character").get<int64_t>();
-  if (line < 0 || character < 0) throw RequestError{error::kInvalidParams, "negative position"};
-  return {static_cast<uint32_t>(std::min<int64_t>(line, UINT32_MAX)),
-          static_cast<uint32_t>(std::min<int64_t>(character, UINT32_MAX))};
 }
 
 class Server {

@@ -4,50 +4,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/utf8.h"
 #include "platform/code_page_850.h"
 
 namespace wdc::lsp {
-namespace {
-
-// The code point at `text[i]` and the bytes it takes; broken sequences are U+FFFD, 1 byte.
-char32_t DecodeUtf8(std::string_view text, size_t i, uint32_t* length) {
-  unsigned char c = static_cast<unsigned char>(text[i]);
-  *length = 1;
-  if (c < 0x80) return c;
-  uint32_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 0;
-  if (n == 0 || i + n > text.size()) return 0xFFFD;
-  char32_t code = c & (0x7F >> n);
-  for (uint32_t k = 1; k < n; ++k) {
-    unsigned char b = static_cast<unsigned char>(text[i + k]);
-    if ((b & 0xC0) != 0x80) return 0xFFFD;
-    code = (code << 6) | (b & 0x3F);
-  }
-  *length = n;
-  return code;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-uint32_t Utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
-}  // namespace
-
 std::string ToSourceBytes(std::string_view text, CodePage page, std::vector<LostCharacter>* lost) {
   if (page == CodePage::kUtf8) return std::string(text);
   std::string out;
@@ -59,9 +19,11 @@ std::string ToSourceBytes(std::string_view text, CodePage page, std::vector<Lost
     out.append(text, i, ascii - i);
     i = ascii;
     if (i == text.size()) break;
-    uint32_t length = 1;
-    char32_t c = DecodeUtf8(text, i, &length);
-    i += length;
+    // The editor's text is UTF-8; any bytes that are not stand for U+FFFD, which no code
+    // page here has.
+    Utf8Char decoded = DecodeUtf8(text, i);
+    char32_t c = decoded.code;
+    i += decoded.length;
     int byte = page == CodePage::kLatin1 ? (c < 0x100 ? static_cast<int>(c) : -1)
                                          : UnicodeToCodePage850(c);
     if (byte < 0 && lost != nullptr) lost->push_back({out.size(), c});
@@ -79,7 +41,7 @@ std::string ToEditorText(std::string_view bytes, CodePage page) {
     if (c < 0x80) {
       out += b;
     } else {
-      AppendUtf8(out, page == CodePage::kLatin1 ? c : CodePage850ToUnicode(c));
+      AppendUtf8(page == CodePage::kLatin1 ? c : CodePage850ToUnicode(c), &out);
     }
   }
   return out;
@@ -87,7 +49,7 @@ std::string ToEditorText(std::string_view bytes, CodePage page) {
 
 std::string Utf8Of(char32_t c) {
   std::string out;
-  AppendUtf8(out, c);
+  AppendUtf8(c, &out);
   return out;
 }
 
@@ -122,7 +84,9 @@ uint64_t LineIndex::LineEnd(size_t line) const {
 void LineIndex::Character(uint64_t offset, uint32_t* bytes, uint32_t* units) const {
   char32_t c;
   if (page_ == CodePage::kUtf8) {
-    c = DecodeUtf8(bytes_, offset, bytes);
+    Utf8Char decoded = DecodeUtf8(bytes_, offset);
+    c = decoded.code;
+    *bytes = decoded.length;
   } else {
     *bytes = 1;
     unsigned char b = static_cast<unsigned char>(bytes_[offset]);

@@ -2,9 +2,18 @@
 #include "lsp/world.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace wdc::lsp {
+
+Position PositionParam(const json& position) {
+  int64_t line = position.at("line").get<int64_t>();
+  int64_t character = position.at("character").get<int64_t>();
+  if (line < 0 || character < 0) throw RequestError{error::kInvalidParams, "negative position"};
+  return {static_cast<uint32_t>(std::min<int64_t>(line, UINT32_MAX)),
+          static_cast<uint32_t>(std::min<int64_t>(character, UINT32_MAX))};
+}
 
 Document& World::Set(const std::string& uri, std::string_view text, int64_t version) {
   std::unique_ptr<Document>& slot = documents_[uri];
@@ -52,13 +61,7 @@ json World::RangeOf(const Document& d, Span span) const {
 }
 
 uint64_t World::OffsetOf(const Document& d, const json& params) const {
-  const json& p = params.at("position");
-  int64_t line = p.at("line").get<int64_t>();
-  int64_t character = p.at("character").get<int64_t>();
-  if (line < 0 || character < 0) throw RequestError{error::kInvalidParams, "negative position"};
-  Position pos{static_cast<uint32_t>(std::min<int64_t>(line, UINT32_MAX)),
-               static_cast<uint32_t>(std::min<int64_t>(character, UINT32_MAX))};
-  return d.index.ToOffset(pos);
+  return d.index.ToOffset(PositionParam(params.at("position")));
 }
 
 std::string World::LostMessage(const Document& d, const LostCharacter& lost) const {

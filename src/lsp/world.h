@@ -49,6 +49,10 @@ inline constexpr int kServerNotInitialized = -32002;
 inline constexpr int kRequestFailed = -32803;
 }  // namespace error
 
+// A position of the protocol; negative numbers throw RequestError, and numbers past 32 bits
+// are the largest, which LineIndex::ToOffset takes as the end of a line or of the source.
+Position PositionParam(const json& position);
+
 class World {
  public:
   CodePage codePage = CodePage::k850;

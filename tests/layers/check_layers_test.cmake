@@ -13,7 +13,8 @@ wdc_layer_rule(top DEPENDS mid)
 set(failures "")
 
 # check(name expected file:include... ): expected is "" when the check must pass, else a
-# piece of the message it must fail with.
+# piece of the message it must fail with. An include written <...> is written so, any other
+# with quotes.
 function(check name expected)
   set(tree ${WORK}/${name})
   file(REMOVE_RECURSE ${tree})
@@ -24,7 +25,11 @@ function(check name expected)
     set(text "")
     if(count GREATER 1)
       list(GET parts 1 header)
-      set(text "#include \"${header}\"\n")
+      if(header MATCHES "^<")
+        set(text "#include ${header}\n")
+      else()
+        set(text "#include \"${header}\"\n")
+      endif()
     endif()
     file(WRITE ${tree}/${path} "${text}")
   endforeach()
@@ -65,6 +70,32 @@ check(header_without_path "src/mid/b.cc: \"b.h\" must be included by its path fr
       mid/b.h mid/b.cc:b.h)
 check(header_of_no_layer "src/mid/b.cc: \"extra/e.h\" belongs to no layer"
       mid/b.cc:extra/e.h)
+
+# Brackets: the tree's headers are refused even where the layers allow them, whether named
+# by a folder of the tree or of the rules; system headers pass, one named like a folder too.
+set(quotes "must be included with quotes")
+check(brackets_upwards "src/low/a.cc: <mid/b.h> is a header of src/ and ${quotes}"
+      mid/b.h low/a.cc:<mid/b.h>)
+check(brackets_downwards "src/top/c.cc: <mid/b.h> is a header of src/ and ${quotes}"
+      mid/b.h top/c.cc:<mid/b.h>)
+check(brackets_to_a_layer_not_in_the_tree "src/low/a.cc: <side/s.h> is a header of src/"
+      low/a.cc:<side/s.h>)
+check(brackets_to_an_interface_header "src/mid/b.cc: <low/iface.h> is a header of src/"
+      low/iface.h mid/b.cc:<low/iface.h>)
+check(system_headers ""
+      mid/b.h low/a.cc:<cstdint> low/b.cc:<CLI/CLI.hpp> low/c.cc:<mid> low/d.cc:<sys/stat.h>)
+
+# Climbing: refused in any form, even when it lands in the file's own layer.
+check(climbing_sideways "src/low/a.cc: \"low/../mid/b.h\" must not climb with \"..\""
+      mid/b.h low/a.cc:low/../mid/b.h)
+check(climbing_within "src/low/b.cc: \"../low/a.h\" must not climb"
+      low/a.h low/b.cc:../low/a.h)
+check(climbing_at_the_end "src/mid/b.cc: \"mid/..\" must not climb"
+      mid/b.cc:mid/..)
+check(climbing_in_brackets "src/low/a.cc: <../mid/b.h> must not climb"
+      mid/b.h low/a.cc:<../mid/b.h>)
+check(dots_in_a_name ""
+      low/a..h low/b.cc:low/a..h low/..c.h low/d.cc:low/..c.h)
 
 if(NOT failures STREQUAL "")
   message(FATAL_ERROR "${failures}")

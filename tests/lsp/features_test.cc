@@ -106,6 +106,32 @@ TEST(Diagnostics, FollowChangesAndCloses) {
   EXPECT_TRUE(published[2]["diagnostics"].empty());
 }
 
+// A position past its line's end is that end, and one past the last line the end of the text,
+// even past 32 bits: in the ranges of changes as in the positions of requests.
+TEST(Diagnostics, PositionsPastTheEndAreTheEnd) {
+  const int64_t huge = int64_t{1} << 40;
+  json range = {{"start", {{"line", 1}, {"character", huge}}},
+                {"end", {{"line", huge}, {"character", huge}}}};
+  Replies r =
+      Client()
+          .initialize()
+          .open("COMMANDS\r\n    RESET \"<27>\" ! x\r\n! gone")
+          .notify("textDocument/didChange",
+                  {{"textDocument", {{"uri", Client::kUri}, {"version", 2}}},
+                   {"contentChanges", {{{"range", range}, {"text", "\r\nEND_COMMANDS\r\n"}}}}})
+          .request(1, "textDocument/hover", Client::at(huge, huge))
+          .request(2, "textDocument/hover", Client::at(1, huge))
+          .shutdownAndExit()
+          .run();
+  std::vector<json> published = r.notifications("textDocument/publishDiagnostics");
+  ASSERT_EQ(published.size(), 2u);
+  EXPECT_FALSE(Errors(published[0]["diagnostics"]).empty());
+  EXPECT_TRUE(Errors(published[1]["diagnostics"]).empty()) << published[1];
+  for (int id : {1, 2}) {
+    EXPECT_TRUE(r.response(id).contains("result")) << r.response(id);
+  }
+}
+
 // Changes of ranges apply in order, counted in the negotiated encoding over the editor's
 // text; a whole text replaces everything before it.
 TEST(Diagnostics, FollowChangesOfRanges) {

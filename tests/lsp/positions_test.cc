@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "client.h"
+#include "lsp/text.h"
 
 namespace wdc::test {
 namespace {
@@ -49,6 +50,31 @@ TEST(Positions, CountCharactersAsTheNegotiatedEncodingDoes) {
       EXPECT_TRUE(before.is_null() || before["contents"]["value"].get<std::string>().find(
                                           "Byte escape") == std::string::npos);
     }
+  }
+}
+
+// Bytes of a UTF-8 source that are not UTF-8 are U+FFFD, one for each longest start of a
+// well-formed sequence, as an editor shows them: an overlong form or a surrogate is no
+// character, and a sequence cut short is one.
+TEST(Positions, BytesThatAreNotUtf8CountAsReplacementCharacters) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // before an "X"
+    uint32_t units;     // before the "X", in UTF-16
+  };
+  const Case cases[] = {
+      {"overlong", "\xC1\x81", 2},
+      {"surrogate", "\xED\xA0\x80", 3},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", 4},
+      {"cut short", "\xF0\x9D\x84", 1},
+      {"stray continuation", "\x84\x9E", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string line = c.bytes + "X";
+    lsp::LineIndex index(line, lsp::CodePage::kUtf8, lsp::PositionEncoding::kUtf16);
+    EXPECT_EQ(index.ToPosition(c.bytes.size()).character, c.units);
+    EXPECT_EQ(index.ToOffset({0, c.units}), c.bytes.size());
   }
 }
 

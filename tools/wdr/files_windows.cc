@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/utf8.h"
 #include "files/system_error.h"
 #include "hosts/windows_paths.h"
 #include "output/record_format.h"
@@ -17,20 +18,12 @@
 namespace wdc::wdr {
 namespace {
 
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  int size =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  if (size <= 0) return std::wstring();
-  std::wstring out(static_cast<size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
-  return out;
-}
-
 std::wstring HostPath(const std::string& name) {
+  std::wstring wide;
+  AppendUtf16(name, &wide);
   std::wstring path;
-  if (LiteralWindowsPath(Wide(name), &path)) return path;
-  return Wide(name);
+  if (LiteralWindowsPath(wide, &path)) return path;
+  return wide;
 }
 
 std::string LimitText() {

@@ -10,7 +10,10 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "base/utf8.h"
 
 // The arguments as Windows splits its UTF-16 command line, in UTF-8, so that no name is lost
 // to the ANSI code page; standard output and error in binary, so that every byte goes out as
@@ -22,10 +25,8 @@ int main() {
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
   std::vector<std::string> arguments;
   for (int i = 0; wide != nullptr && i < count; ++i) {
-    int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string utf8(size > 0 ? static_cast<size_t>(size) : 1, '\0');
-    if (size > 0) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, utf8.data(), size, nullptr, nullptr);
-    utf8.pop_back();  // the terminating zero
+    std::string utf8;
+    wdc::AppendUtf8OfUtf16(std::wstring_view(wide[i]), &utf8);
     arguments.push_back(std::move(utf8));
   }
   if (wide != nullptr) LocalFree(wide);
