@@ -20,7 +20,8 @@ constexpr size_t kIndent = 4;
 constexpr size_t kCommentColumn = 44;  // 0-based
 constexpr size_t kArgumentStep = 4;
 
-// One line of the file: its text and the line end that followed it, as the reader splits them.
+// One line of the file: its text and the line end that followed it. A Ctrl-Z that ends a
+// line for the reader stays inside the text here; the layout keeps such a line whole.
 struct Line {
   std::string_view text;
   std::string_view end;
