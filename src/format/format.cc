@@ -1,14 +1,17 @@
 // The layout: blocks indented by four, arguments of a block in one column, pairs one blank
 // apart, comments in column 45. Only blanks change, and only where the reader ignores how
-// many there are.
+// many there are. Where a line stands, in which block and as what, is how the compiler's
+// own walk reads it, errors and all.
 #include "format/format.h"
 
-#include <cstring>
+#include <cstdint>
 #include <vector>
 
 #include "base/chars.h"
-#include "compile/block_compilers.h"
+#include "base/status.h"
 #include "source/source_reader.h"
+#include "source/walk_observer.h"
+#include "walk/watch.h"
 
 namespace wdc::format {
 namespace {
@@ -17,27 +20,27 @@ constexpr size_t kIndent = 4;
 constexpr size_t kCommentColumn = 44;  // 0-based
 constexpr size_t kArgumentStep = 4;
 
-// One line of the file: its text and the line end that followed it, as the reader splits them.
+// One line of the file: its text and the line end that followed it. A Ctrl-Z that ends a
+// line for the reader stays inside the text here; the layout keeps such a line whole.
 struct Line {
   std::string_view text;
   std::string_view end;
+  size_t start = 0;  // offset of the text in the file
 };
 
-std::vector<Line> SplitLines(std::string_view bytes) {
-  std::vector<Line> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c != '\r' && c != '\n') continue;
-    size_t endLength = 1;
-    char other = c == '\r' ? '\n' : '\r';
+// The line that starts at `*pos`, moving `*pos` past its line end; a CR LF or LF CR is one.
+Line NextLine(std::string_view bytes, size_t* pos) {
+  size_t start = *pos;
+  size_t i = start;
+  while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+  size_t endLength = 0;
+  if (i < bytes.size()) {
+    endLength = 1;
+    char other = bytes[i] == '\r' ? '\n' : '\r';
     if (i + 1 < bytes.size() && bytes[i + 1] == other) endLength = 2;
-    lines.push_back(Line{bytes.substr(start, i - start), bytes.substr(i, endLength)});
-    i += endLength - 1;
-    start = i + 1;
   }
-  if (start < bytes.size()) lines.push_back(Line{bytes.substr(start), {}});
-  return lines;
+  *pos = i + endLength;
+  return Line{bytes.substr(start, i - start), bytes.substr(i, endLength), start};
 }
 
 bool IsBlank(char c) { return isBlank(static_cast<unsigned char>(c)); }
@@ -81,90 +84,87 @@ Words SplitWords(std::string_view text) {
   return w;
 }
 
-// The keyword as the splitter reads it: the first word folded, at most 31 characters.
-std::string KeywordOf(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  std::string k;
-  while (i < text.size() && !IsBlank(text[i]) && k.size() < SourceReader::kKeywordLength) {
-    if (text[i] == '!') break;
-    k += static_cast<char>(foldByte(static_cast<unsigned char>(text[i])));
-    ++i;
-  }
-  return k;
-}
+enum Kind : uint8_t { kTop, kStatements, kPairs };
 
-enum Kind { kTop, kStatements, kPairs };
-
-struct Layout {
-  size_t depth = 0;
-  size_t group = 0;  // lines of one block share the column of their arguments
+// Where the compiler's second pass read a line: in which block, at which depth, and whether
+// as a statement of that block with the keyword at [keywordStart, keywordEnd) of the line.
+struct Reading {
+  uint64_t start = 0;  // offset of the line in the source
+  uint32_t group = 0;  // lines of one block share the column of their arguments
+  uint8_t depth = 0;
   Kind kind = kTop;
+  bool statement = false;
+  uint16_t keywordStart = 0;
+  uint16_t keywordEnd = 0;
 };
 
-const char* CloseOf(int block) {
-  if (block == 0) return kFontKeywords.words[kCloseIndex];
-  const KeywordTable* tables[] = {
-      nullptr,          &kCommandsKeywords, &kTypefaceKeywords, &kTranslatesKeywords,
-      &kWidthsKeywords, &kModelKeywords};
-  return tables[block]->words[kCloseIndex];
-}
+// Follows the second pass: each line it delivers is placed in the block open when it is
+// read, and an opening or closing line is moved out to the block around its own.
+class LayoutObserver final : public WalkObserver, public DiagnosticSink {
+ public:
+  std::vector<Reading> readings;
+  uint32_t groups = 1;  // the top level is group 0
 
-// Depth and group of every line, from the block keywords alone.
-std::vector<Layout> PlanLayout(const std::vector<Line>& lines) {
-  std::vector<Layout> plan(lines.size());
-  std::vector<int> open;  // top-level keyword indexes; 0 for a FONT block
-  size_t group = 0;
-  for (size_t n = 0; n < lines.size(); ++n) {
-    std::string k = KeywordOf(lines[n].text);
-    Layout& l = plan[n];
-    auto kindOfTop = [&] {
-      if (open.empty()) return kTop;
-      int b = open.back();
-      return b == 3 || b == 4 ? kPairs : kStatements;
-    };
-    if (open.empty()) {
-      int index = kTopLevelKeywords.find(k.c_str());
-      l.depth = 0;
-      l.kind = kTop;
-      l.group = group;
-      if (index >= 1 && index <= 5) {
-        open.push_back(index);
-        ++group;
-      }
-      continue;
-    }
-    // A closing line of an open block closes it and every block inside it.
-    size_t closes = open.size();
-    for (size_t i = open.size(); i-- > 0;) {
-      if (k == CloseOf(open[i])) {
-        closes = i;
-        break;
-      }
-    }
-    if (closes < open.size()) {
-      open.resize(closes);
-      l.depth = open.size();
-      l.kind = kindOfTop();
-      l.group = group++;
-      continue;
-    }
-    bool inFont = open.back() == 0;
-    bool inTypeface = open.back() == 2;
-    if (k == "FONT" && (inFont || inTypeface)) {
-      if (inFont) open.pop_back();
-      l.depth = open.size();
-      l.kind = kStatements;
-      l.group = group;
-      open.push_back(0);
-      ++group;
-      continue;
-    }
-    l.depth = open.size();
-    l.kind = kindOfTop();
-    l.group = group;
+  void walkStarted(const SourceReader& reader) override { reader_ = &reader; }
+  void passStarted(int pass) override {
+    second_ = pass == 2;
+    open_.clear();
   }
-  return plan;
+  void lineRead(int result) override {
+    if (!second_ || result == status::kEndOfSource) return;
+    Reading r;
+    r.start = reader_->spans().lineStart;
+    Place(r, open_.size());
+    readings.push_back(r);
+  }
+  void blockStarted(BlockKind kind) override {
+    if (!second_) return;
+    // A FONT line that follows a FONT block was read inside it, but opens the next one.
+    if (!readings.empty()) Place(readings.back(), open_.size());
+    bool pairs = kind == BlockKind::kWidths || kind == BlockKind::kTranslates;
+    open_.push_back(Block{groups++, pairs ? kPairs : kStatements});
+  }
+  void blockEnded(BlockKind) override {
+    if (second_ && !open_.empty()) open_.pop_back();
+  }
+  void statementRead(BlockKind, int, StatementUse use) override {
+    if (!second_ || readings.empty() || open_.empty()) return;
+    Reading& r = readings.back();
+    if (use == StatementUse::kClosing) {
+      Place(r, open_.size() - 1);
+      return;
+    }
+    const SourceReader::Spans& s = reader_->spans();
+    r.statement = true;
+    r.keywordStart = s.keywordStart;
+    r.keywordEnd = s.keywordEnd;
+  }
+  // Errors change nothing in the layout: a line stands where the compiler read it.
+  void receive(const Diagnostic&) override {}
+
+ private:
+  struct Block {
+    uint32_t group;
+    Kind kind;
+  };
+  // Puts a line in the block `depth` deep, 0 being the top level.
+  void Place(Reading& r, size_t depth) const {
+    r.depth = static_cast<uint8_t>(depth);
+    r.group = depth == 0 ? 0 : open_[depth - 1].group;
+    r.kind = depth == 0 ? kTop : open_[depth - 1].kind;
+  }
+
+  const SourceReader* reader_ = nullptr;
+  bool second_ = false;
+  std::vector<Block> open_;
+};
+
+// The statement's argument goes to the block's column when the first word of the line is
+// the keyword the compiler split off, and an argument follows it.
+bool Aligned(const Reading& r, const Line& line, const Words& w) {
+  if (r.kind != kStatements || !r.statement || !w.plain || w.words.size() < 2) return false;
+  size_t at = static_cast<size_t>(w.words[0].data() - line.text.data());
+  return at == r.keywordStart && w.words[0].size() == size_t{r.keywordEnd} - r.keywordStart;
 }
 
 std::string Spaces(size_t n) { return std::string(n, ' '); }
@@ -172,32 +172,43 @@ std::string Spaces(size_t n) { return std::string(n, ' '); }
 }  // namespace
 
 std::string FormatSource(std::string_view bytes) {
-  std::vector<Line> lines = SplitLines(bytes);
-  std::vector<Layout> plan = PlanLayout(lines);
-  std::vector<Words> words(lines.size());
+  LayoutObserver walk;
+  WatchCompilation(bytes, walk, walk);
+  const std::vector<Reading>& readings = walk.readings;
+
+  // The reading of each line of the file: a line the compiler did not deliver has none.
+  auto readingAt = [&](size_t* next, const Line& line) -> const Reading* {
+    while (*next < readings.size() && readings[*next].start < line.start) ++*next;
+    if (*next < readings.size() && readings[*next].start == line.start) return &readings[*next];
+    return nullptr;
+  };
 
   // The argument column of each group: past its longest keyword that has an argument.
-  std::vector<size_t> column;
-  for (size_t n = 0; n < lines.size(); ++n) {
-    words[n] = SplitWords(lines[n].text);
-    if (plan[n].group >= column.size()) column.resize(plan[n].group + 1, 0);
-    const Words& w = words[n];
-    if (plan[n].kind == kStatements && w.plain && w.words.size() >= 2) {
-      size_t want = (w.words[0].size() + 2 + kArgumentStep - 1) / kArgumentStep * kArgumentStep;
-      if (want > column[plan[n].group]) column[plan[n].group] = want;
-    }
+  std::vector<size_t> column(walk.groups, 0);
+  size_t next = 0;
+  for (size_t pos = 0; pos < bytes.size();) {
+    Line line = NextLine(bytes, &pos);
+    const Reading* r = readingAt(&next, line);
+    if (r == nullptr) continue;
+    Words w = SplitWords(line.text);
+    if (!Aligned(*r, line, w)) continue;
+    size_t want = (w.words[0].size() + 2 + kArgumentStep - 1) / kArgumentStep * kArgumentStep;
+    if (want > column[r->group]) column[r->group] = want;
   }
 
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
-  for (size_t n = 0; n < lines.size(); ++n) {
-    const Line& line = lines[n];
-    const Words& w = words[n];
+  next = 0;
+  std::string_view previousEnd;
+  for (size_t pos = 0; pos < bytes.size();) {
+    Line line = NextLine(bytes, &pos);
+    const Reading* r = readingAt(&next, line);
     std::string text;
-    // The last line without a line end is never read; it stays as it is.
-    bool keep = line.end.empty() || line.text.size() > SourceReader::kLineLength;
+    // A line the compiler never delivered, as the last one without a line end, stays as it is.
+    bool keep = r == nullptr || line.end.empty() || line.text.size() > SourceReader::kLineLength;
     if (!keep) {
-      std::string indent = Spaces(kIndent * plan[n].depth);
+      Words w = SplitWords(line.text);
+      std::string indent = Spaces(kIndent * r->depth);
       if (!w.plain) {
         size_t first = 0;
         while (first < line.text.size() && IsBlank(line.text[first])) ++first;
@@ -206,13 +217,12 @@ std::string FormatSource(std::string_view bytes) {
         bool ctrlZFirst = first < line.text.size() && line.text[first] == '\x1A';
         text = ctrlZFirst ? std::string(line.text) : indent + std::string(line.text.substr(first));
       } else if (!w.words.empty() || !w.comment.empty()) {
+        bool aligned = Aligned(*r, line, w);
         text = indent;
         for (size_t i = 0; i < w.words.size(); ++i) {
-          if (i == 1 && plan[n].kind == kStatements) {
-            size_t pad = column[plan[n].group] > w.words[0].size()
-                             ? column[plan[n].group] - w.words[0].size()
-                             : 1;
-            text += Spaces(pad);
+          if (i == 1 && aligned) {
+            size_t c = column[r->group];
+            text += Spaces(c > w.words[0].size() ? c - w.words[0].size() : 1);
           } else if (i > 0) {
             text += ' ';
           }
@@ -228,14 +238,12 @@ std::string FormatSource(std::string_view bytes) {
       if (text.size() > SourceReader::kLineLength) keep = true;
       // A line emptied between a lone CR and an LF (or a lone LF and a CR) would join the two
       // line ends into one.
-      if (text.empty() && n > 0 && lines[n - 1].end.size() == 1 &&
-          lines[n - 1].end[0] != line.end[0]) {
-        keep = true;
-      }
+      if (text.empty() && previousEnd.size() == 1 && previousEnd[0] != line.end[0]) keep = true;
     }
     if (keep) text = std::string(line.text);
     out += text;
     out += line.end;
+    previousEnd = line.end;
   }
   return out;
 }

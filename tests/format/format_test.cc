@@ -115,5 +115,45 @@ TEST(Format, KeepsWhatItCannotMove) {
   EXPECT_EQ(FormatSource("COMMANDS\n  RESET   \"x\""), "COMMANDS\n  RESET   \"x\"");
 }
 
+// Lines stand where the compiler reads them, errors and all: a block runs to where the
+// compiler ends it, and only the lines it delivers, split as it splits them, set a column.
+TEST(Format, FollowsTheCompilersReading) {
+  struct Case {
+    const char* label;
+    std::string source;
+    std::string expected;
+  };
+  const std::string longWord(33, 'A');
+  const Case cases[] = {
+      {"END_TYPEFACE inside a FONT block is one of its statements",
+       "TYPEFACE T\nNAME T\nFONT\nHEIGHT 1\nEND_TYPEFACE\nCOMMANDS\nEND_FONT\nEND_TYPEFACE\n",
+       "TYPEFACE T\n    NAME    T\n    FONT\n        HEIGHT  1\n        END_TYPEFACE\n"
+       "        COMMANDS\n    END_FONT\nEND_TYPEFACE\n"},
+      {"a pair without colon ends the table",
+       "WIDTHS W\n32:28 33\n34:30\nEND_WIDTHS\nTRANSLATES T\n65:1 66\n67:2\nEND_TRANSLATES\n",
+       "WIDTHS W\n    32:28 33\n34:30\nEND_WIDTHS\nTRANSLATES T\n    65:1 "
+       "66\n67:2\nEND_TRANSLATES\n"},
+      {"a Ctrl-Z within a line ends the line the compiler reads",
+       "X\x1A"
+       "COMMANDS\nRESET  \"a\"\nEND_COMMANDS\n",
+       "X\x1A"
+       "COMMANDS\n    RESET   \"a\"\nEND_COMMANDS\n"},
+      {"the last line without line end sets no column", "COMMANDS\nRESET \"a\"\nUNDERLINE_ON \"b\"",
+       "COMMANDS\n    RESET   \"a\"\nUNDERLINE_ON \"b\""},
+      {"a first word longer than a keyword is not aligned",
+       "COMMANDS\nRESET \"a\"\n" + longWord + "   x\nEND_COMMANDS\n",
+       "COMMANDS\n    RESET   \"a\"\n    " + longWord + " x\nEND_COMMANDS\n"},
+      {"a typeface's lines around its FONT blocks share one column",
+       "TYPEFACE T\nNAME N\nFONT\nHEIGHT 1\nEND_FONT\nTRANSLATE X\nEND_TYPEFACE\n",
+       "TYPEFACE T\n    NAME        N\n    FONT\n        HEIGHT  1\n    END_FONT\n"
+       "    TRANSLATE   X\nEND_TYPEFACE\n"},
+  };
+  for (const Case& c : cases) {
+    std::string formatted = FormatSource(c.source);
+    EXPECT_EQ(formatted, c.expected) << c.label;
+    ExpectMeaningKept({{c.label, c.source}});
+  }
+}
+
 }  // namespace
 }  // namespace wdc::format
