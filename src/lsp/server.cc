@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -124,6 +125,8 @@ class Server {
       } else {
         log_ << "wdr lsp: " << name << ": invalid params: " << e.what() << "\n";
       }
+    } catch (const std::bad_alloc&) {
+      throw;  // no memory to go on with: the session ends, and its caller says so
     } catch (const std::exception& e) {
       if (request) {
         Error(id, error::kInternalError, std::string("internal error: ") + e.what());
