@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -114,6 +115,8 @@ class Server {
       } else {
         log_ << "wdr lsp: " << name << ": invalid params: " << e.what() << "\n";
       }
+    } catch (const std::bad_alloc&) {
+      throw;  // no memory to go on with: the session ends, and its caller says so
     } catch (const std::exception& e) {
       if (request) {
         Error(id, error::kInternalError, std::string("internal error: ") + e.what());

@@ -8,7 +8,7 @@
 
 #include "catalogue.h"
 #include "lint/lint.h"
-#include "lint/lint_command.h"
+#include "wdr/lint_run.h"
 
 namespace wdc::docs {
 namespace {
@@ -68,19 +68,19 @@ TEST_P(WarningExample, PrintsWhatTheDocumentShows) {
   if (e.settings.count("nolineend") != 0 && source.size() >= 2) source.resize(source.size() - 2);
 
   // The words after "wdr lint": -W options, then the file.
-  lint::LintCommandArgs args;
+  wdr::LintCommandArgs args;
   std::istringstream words(e.commandTail);
   for (std::string w; words >> w;) {
     std::string why;
     if (w.rfind("-W", 0) == 0) {
-      ASSERT_TRUE(lint::ApplyWarningOption(w.substr(2), &args, &why)) << why;
+      ASSERT_TRUE(wdr::ApplyWarningOption(w.substr(2), &args, &why)) << why;
     } else {
       EXPECT_EQ(w, "TEST.WD");
     }
   }
   std::string printed;
   for (const lint::Finding& f : lint::LintSource("TEST.WD", source, args.options)) {
-    printed += lint::FormatFinding("TEST.WD", f, args.warningsAreErrors);
+    printed += wdr::FormatFinding("TEST.WD", f, args.warningsAreErrors);
   }
   std::string expected;
   for (const std::string& line : e.expected) expected += line + "\n";

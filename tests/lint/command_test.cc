@@ -13,7 +13,8 @@
 
 #include "format/format.h"
 #include "format/format_command.h"
-#include "lint/lint_command.h"
+#include "wdr/command.h"
+#include "wdr/lint_run.h"
 
 namespace wdc {
 namespace {
@@ -55,19 +56,19 @@ struct LintRun {
 
 // The words of a command line as the command hands them on: -W values in order.
 LintRun Lint(std::vector<std::string> words) {
-  lint::LintCommandArgs args;
+  wdr::LintCommandArgs args;
   std::string why;
   std::ostringstream out, err;
   for (const std::string& w : words) {
     if (w == "--json") {
       args.json = true;
     } else if (w.rfind("-W", 0) == 0) {
-      if (!lint::ApplyWarningOption(w.substr(2), &args, &why)) return {lint::kLintUsage, "", why};
+      if (!wdr::ApplyWarningOption(w.substr(2), &args, &why)) return {wdr::kStatusFailed, "", why};
     } else {
       args.files.push_back(w);
     }
   }
-  int status = lint::RunLint(args, out, err);
+  int status = wdr::RunLint(args, out, err);
   return {status, out.str(), err.str()};
 }
 

@@ -8,13 +8,14 @@
 #include <string>
 
 #include "lint/lint.h"
-#include "lint/lint_command.h"
 #include "test_sources.h"
+#include "wdr/lint_run.h"
 
 namespace wdc::lint {
 namespace {
 
 using test::NamedSource;
+using wdr::FormatFinding;
 
 void ExpectSameErrors(const std::vector<NamedSource>& sources) {
   for (const NamedSource& s : sources) {

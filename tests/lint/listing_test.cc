@@ -5,10 +5,12 @@
 #include <string>
 
 #include "lint/lint.h"
-#include "lint/lint_command.h"
+#include "wdr/lint_run.h"
 
 namespace wdc::lint {
 namespace {
+
+using wdr::FormatFinding;
 
 std::string Listing(const std::string& source, bool warningsAreErrors = false) {
   std::string text;

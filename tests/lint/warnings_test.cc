@@ -4,10 +4,14 @@
 #include <string>
 
 #include "lint/lint.h"
-#include "lint/lint_command.h"
+#include "wdr/lint_run.h"
 
 namespace wdc::lint {
 namespace {
+
+using wdr::ApplyWarningOption;
+using wdr::FormatFinding;
+using wdr::LintCommandArgs;
 
 // A sound driver around the lines a case varies: the COMMANDS lines, the typeface's own
 // lines, its FONT block's lines, and what follows the model.

@@ -11,8 +11,8 @@
 #include <memory>
 #include <sstream>
 
-#include "lint/lint_command.h"
 #include "wdr/command.h"
+#include "wdr/lint_run.h"
 
 namespace wdc::wdr {
 namespace {
@@ -52,22 +52,22 @@ void AddLintCommand(CLI::App& app, RunStatus& status) {
       ->type_name("NAME")
       ->check(
           [](const std::string& value) {
-            lint::LintCommandArgs scratch;
+            LintCommandArgs scratch;
             std::string error;
-            return lint::ApplyWarningOption(value, &scratch, &error) ? std::string() : error;
+            return ApplyWarningOption(value, &scratch, &error) ? std::string() : error;
           },
           "WARNING");
   lint->add_flag("--json", options->json, "Write the findings as a JSON array on standard output");
   lint->callback([options, &status] {
-    lint::LintCommandArgs args;
+    LintCommandArgs args;
     args.files = options->files;
     args.json = options->json;
     for (const std::string& value : options->warnings) {
       std::string error;
-      lint::ApplyWarningOption(value, &args, &error);
+      ApplyWarningOption(value, &args, &error);
     }
     std::ostringstream out, err;
-    int result = lint::RunLint(args, out, err);
+    int result = RunLint(args, out, err);
     WriteStandardError(err.str());
     if (options->json) result = std::max(result, WriteOutput(out.str()));
     status.raise(result);

@@ -23,7 +23,8 @@ void AddLspCommand(CLI::App& app, RunStatus& status) {
       ->capture_default_str();
   lsp->footer(
       "Exit status: 0 when the session ends after shutdown; 1 when it ends before (exit comes,\n"
-      "the input ends, or the editor can no longer be written to); 2 for a usage error");
+      "the input ends, or the editor can no longer be written to); 2 for a usage error or memory\n"
+      "exhausted");
   lsp->callback([options, &status] {
     lsp::ServerOptions server;
     server.version = WDR_VERSION;

@@ -2,9 +2,11 @@
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <memory>
+#include <new>
 #include <sstream>
 
 #include "wdr/command.h"
+#include "wdr/out_of_memory.h"
 
 namespace wdc::wdr {
 namespace {
@@ -33,13 +35,13 @@ constexpr const char* kFooter =
     "     written\n"
     "  1  problems found, the drivers differ, no source compiles to the file, a source has\n"
     "     errors or is not formatted\n"
-    "  2  a usage error, a file that cannot be read, or output that cannot be written\n"
+    "  2  a usage error, a file that cannot be read, output that cannot be written, or\n"
+    "     memory exhausted\n"
     "lsp: 0 when the session ends after shutdown; 1 when it ends before (exit comes, the\n"
-    "input ends, or the editor can no longer be written to); 2 for a usage error";
+    "input ends, or the editor can no longer be written to); 2 for a usage error or memory\n"
+    "exhausted";
 
-}  // namespace
-
-int RunWdr(int argc, const char* const* argv) {
+int RunCommands(int argc, const char* const* argv) {
   // A reader that went away, or a file that reached its size limit, is a failed write like
   // any other: a message and status 2, not a silent end.
 #ifndef _WIN32
@@ -87,6 +89,19 @@ int RunWdr(int argc, const char* const* argv) {
     return kStatusFailed;
   }
   return status.value;
+}
+
+}  // namespace
+
+int RunWdr(int argc, const char* const* argv) {
+  OutOfMemoryGuard guard;
+  // Whatever ran out of memory has unwound here, and what it held is free again.
+  try {
+    return RunCommands(argc, argv);
+  } catch (const std::bad_alloc&) {
+    ComplainOutOfMemory();
+    return kStatusFailed;
+  }
 }
 
 }  // namespace wdc::wdr

@@ -1,16 +1,22 @@
-// The lint command: reads the files, lints each, and prints the findings in compiler form.
-#include "lint/lint_command.h"
+// The lint run: reads the files, lints each, and prints the findings in compiler form.
+#include "wdr/lint_run.h"
 
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "files/source_file.h"
+#include "wdr/command.h"
 
-namespace wdc::lint {
+namespace wdc::wdr {
+
+using lint::Finding;
+using lint::Location;
+using lint::Note;
+using lint::Severity;
+
 namespace {
 
 bool KnownWarning(std::string_view name) {
-  for (const WarningInfo& w : Warnings()) {
+  for (const lint::WarningInfo& w : lint::Warnings()) {
     if (name == w.name) return true;
   }
   return false;
@@ -93,7 +99,7 @@ int RunLint(const LintCommandArgs& args, std::ostream& out, std::ostream& err) {
       unreadable = true;
       continue;
     }
-    for (const Finding& f : LintSource(file, bytes, args.options)) {
+    for (const Finding& f : lint::LintSource(file, bytes, args.options)) {
       failed |= f.severity == Severity::kError ||
                 (f.severity == Severity::kWarning && args.warningsAreErrors);
       if (args.json) {
@@ -110,10 +116,10 @@ int RunLint(const LintCommandArgs& args, std::ostream& out, std::ostream& err) {
   out.flush();
   if (!out) {
     err << "wdr: cannot write the standard output\n";
-    return kLintUsage;
+    return kStatusFailed;
   }
-  if (unreadable) return kLintUsage;
-  return failed ? kLintFindings : kLintClean;
+  if (unreadable) return kStatusFailed;
+  return failed ? kStatusFound : kStatusDone;
 }
 
-}  // namespace wdc::lint
+}  // namespace wdc::wdr

@@ -1,4 +1,4 @@
-// wdr lint: the command over already-parsed arguments and the streams it writes.
+// wdr lint: the run over already-parsed arguments and the streams it writes.
 #pragma once
 
 #include <ostream>
@@ -8,30 +8,27 @@
 
 #include "lint/lint.h"
 
-namespace wdc::lint {
+namespace wdc::wdr {
 
 struct LintCommandArgs {
   std::vector<std::string> files;
-  Options options;
+  lint::Options options;
   bool warningsAreErrors = false;  // -Werror
   bool json = false;               // --json: a JSON array on standard output
 };
-
-// Exit statuses of the command.
-inline constexpr int kLintClean = 0;
-inline constexpr int kLintFindings = 1;
-inline constexpr int kLintUsage = 2;
 
 // Applies the value of one -W option: "NAME" switches the warning on, "no-NAME" off (the
 // later of the two wins), "error" makes warnings errors and "no-error" undoes it. False,
 // with the reason in `error`, for a name that is no warning.
 bool ApplyWarningOption(std::string_view value, LintCommandArgs* args, std::string* error);
 
-// Lints every file; findings on `err` as compilers print them (or JSON on `out`).
+// Lints every file; findings on `err` as compilers print them (or JSON on `out`). The
+// status is one of command.h: kStatusFound for an error, or a warning under -Werror, and
+// kStatusFailed for a file that cannot be read or output that cannot be written.
 int RunLint(const LintCommandArgs& args, std::ostream& out, std::ostream& err);
 
 // The lines of one finding and its notes, each ended by a line feed.
-std::string FormatFinding(std::string_view file, const Finding& finding,
+std::string FormatFinding(std::string_view file, const lint::Finding& finding,
                           bool warningsAreErrors = false);
 
-}  // namespace wdc::lint
+}  // namespace wdc::wdr
