@@ -167,6 +167,22 @@ TEST(SourceReaderTest, OpeningAgainStartsAtTheFirstByteWithLineNumberZero) {
   ExpectReads(f, {{1, "A"}, {1, "B"}, {1, "C"}, {kEnd, ""}});
 }
 
+// A second pass sees the same line offsets as the first, however many blocks the first read.
+TEST(SourceReaderTest, RewindingStartsTheLineOffsetsAgain) {
+  std::string source;
+  for (int i = 0; i < 3 * static_cast<int>(SourceReader::kBlockSize); ++i) source += "AB\r\n";
+  ReaderFixture f;
+  ASSERT_TRUE(f.openSource(source));
+  std::vector<uint64_t> first;
+  while (f.reader.nextLine() != kEnd) first.push_back(f.reader.spans().lineStart);
+  ASSERT_EQ(f.reader.rewind(), 0);
+  for (uint64_t start : first) {
+    ASSERT_EQ(f.reader.nextLine(), 2);
+    ASSERT_EQ(f.reader.spans().lineStart, start);
+  }
+  EXPECT_EQ(first.back(), source.size() - 4);
+}
+
 TEST(SourceReaderTest, OpeningAMissingFileFails) {
   ReaderFixture f;
   EXPECT_NE(f.reader.open("NONE.WD"), 0);
