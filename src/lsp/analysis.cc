@@ -1,11 +1,10 @@
-// What a source holds as the compiler reads it: the names and tables of the analysis, and the
-// walk that makes it (walker.h).
+// What a source holds as the compiler reads it: the names and tables of the analysis, which
+// analyzer.h makes from the compiler's walk.
 #include "lsp/analysis.h"
 
 #include <algorithm>
 
-#include "compile/block_compilers.h"
-#include "lsp/walker.h"
+#include "base/keywords.h"
 
 namespace wdc::lsp {
 
@@ -57,12 +56,6 @@ const KeywordTable& KeywordsOf(Context context) {
     default:
       return kTopLevelKeywords;
   }
-}
-
-Analysis Analyze(std::string_view bytes) {
-  Analysis a;
-  Walker(bytes, a).Run();
-  return a;
 }
 
 }  // namespace wdc::lsp

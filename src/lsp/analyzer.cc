@@ -1,0 +1,232 @@
+// Following the compiler's walk: its lines, blocks, names and pairs, as the analysis keeps
+// them, each event read against the reader's state at that moment.
+#include "lsp/analyzer.h"
+
+#include <algorithm>
+
+#include "base/keywords.h"
+#include "base/messages.h"
+#include "base/status.h"
+#include "walk/watch.h"
+
+namespace wdc::lsp {
+
+Context Analyzer::ContextOf(BlockKind kind) {
+  switch (kind) {
+    case BlockKind::kCommands:
+      return Context::kCommands;
+    case BlockKind::kTypeface:
+      return Context::kTypeface;
+    case BlockKind::kTranslates:
+      return Context::kTranslates;
+    case BlockKind::kWidths:
+      return Context::kWidths;
+    case BlockKind::kModel:
+      return Context::kModel;
+    case BlockKind::kFont:
+      return Context::kFont;
+    case BlockKind::kTopLevel:
+      break;
+  }
+  return Context::kTopLevel;
+}
+
+void Analyzer::Finish() {
+  SortLineTokens();
+  // Each line's tokens are in order, and lines come in order; this holds unless a token
+  // was made for a line other than the current one.
+  if (!std::is_sorted(a_.tokens.begin(), a_.tokens.end(), TokenBefore)) {
+    std::stable_sort(a_.tokens.begin(), a_.tokens.end(), TokenBefore);
+  }
+}
+
+// A line's tail (its comment or ignored bytes) is made before its other tokens.
+// A line has a handful of tokens: an insertion sort, stable and without allocation.
+void Analyzer::SortLineTokens() {
+  std::vector<Token>& t = a_.tokens;
+  for (size_t i = lineTokens_ + 1; i < t.size(); ++i) {
+    for (size_t j = i; j > lineTokens_ && TokenBefore(t[j], t[j - 1]); --j) {
+      std::swap(t[j], t[j - 1]);
+    }
+  }
+  lineTokens_ = t.size();
+}
+
+void Analyzer::lineRead(int status) {
+  if (!recording_) return;
+  SortLineTokens();
+  closedHere_ = followedHere_ = false;
+  const SourceReader::Spans& s = spans();
+  lineStart_ = s.lineStart;
+  if (status == status::kEndOfSource) {
+    // An unfinished last line is never read: show it as such.
+    if (s.lineEnd > s.lineStart) {
+      a_.lines.push_back({{s.lineStart, s.lineEnd}, Current()});
+      Emit(s.lineStart, s.lineEnd, TokenKind::kIgnored);
+    }
+    return;
+  }
+  a_.lines.push_back({{s.lineStart, s.lineEnd}, Current()});
+  lineNumber_ = static_cast<uint32_t>(a_.lines.size());
+  // What follows the text: a comment, or bytes past a zero byte or the line's length.
+  uint64_t raw = s.lineEnd - s.lineStart;
+  uint64_t stored = std::min<uint64_t>(raw, SourceReader::kLineLength);
+  textLength_ = std::strlen(reader_->line());
+  if (textLength_ < stored) {
+    bool comment = bytes_[s.lineStart + textLength_] == '!';
+    Emit(s.lineStart + textLength_, s.lineEnd, comment ? TokenKind::kComment : TokenKind::kIgnored);
+  } else if (raw > stored) {
+    Emit(s.lineStart + stored, s.lineEnd, TokenKind::kIgnored);
+  }
+}
+
+void Analyzer::blockStarted(BlockKind kind) {
+  if (!recording_) return;
+  Span keyword{At(spans().keywordStart), At(spans().keywordEnd)};
+  if (kind == BlockKind::kFont) {
+    // The FONT line's keyword was painted as the statement that opens it.
+    font_ = Block{};
+    font_.kind = Context::kFont;
+    font_.keyword = font_.nameSpan = keyword;
+    font_.firstLine = lineNumber_;
+    depth_ = 2;
+    return;
+  }
+  KeywordToken(TokenKind::kKeyword, true);
+  open_ = Block{};
+  open_.kind = ContextOf(kind);
+  open_.keyword = open_.nameSpan = keyword;
+  open_.firstLine = lineNumber_;
+  if (kind == BlockKind::kCommands || kind == BlockKind::kModel) {
+    IgnoreArgument();
+  } else {
+    DeclarationToken(open_);
+  }
+  depth_ = 1;
+}
+
+void Analyzer::DeclarationToken(Block& block) {
+  size_t n = ArgumentLength();
+  if (n == 0) return;
+  block.name = reader_->argument();
+  Span span{At(Src(0)), At(SrcEnd(0, n))};
+  block.nameSpan = span;
+  const NameUse* d = a_.definitionOf(block.name);
+  bool defines = d != nullptr && d->span.start == span.start;
+  Emit(span.start, span.end, defines ? TokenKind::kBlockName : TokenKind::kInvalid, defines);
+  // A block that repeats a name defines nothing, but still names it: a rename changes it too,
+  // so that it stays a repetition.
+  if (!defines) a_.names.push_back({block.name, span, block.kind, false, spans().quoted});
+}
+
+// Ends `block` at the current line: closed when the line closed a block of its `kind`.
+void Analyzer::Close(Block& block, BlockKind kind) {
+  block.lastLine = static_cast<uint32_t>(a_.lines.size());
+  block.closed = closedHere_ && closedKind_ == kind;
+}
+
+void Analyzer::blockEnded(BlockKind kind) {
+  if (!recording_) return;
+  if (kind == BlockKind::kFont) {
+    Close(font_, kind);
+    if (followedHere_) {
+      // The next FONT line opens the next block: this one ends on the line before.
+      font_.closed = true;
+      font_.lastLine -= 1;
+      followedHere_ = false;
+    }
+    open_.fonts.push_back(std::move(font_));
+    depth_ = 1;
+    return;
+  }
+  Close(open_, kind);
+  a_.blocks.push_back(std::move(open_));
+  depth_ = 0;
+}
+
+void Analyzer::statementRead(BlockKind block, int index, StatementUse use) {
+  switch (use) {
+    case StatementUse::kClosing:
+      closedHere_ = true;
+      closedKind_ = block;
+      KeywordToken(TokenKind::kKeyword, true);
+      return;
+    case StatementUse::kUnknown:
+    case StatementUse::kRepeated:
+      KeywordToken(TokenKind::kInvalid);
+      IgnoreArgument();
+      return;
+    case StatementUse::kTaken:
+      break;
+  }
+  // A line of a table is painted by its pairs.
+  if (block == BlockKind::kWidths || block == BlockKind::kTranslates) return;
+  bool font = (block == BlockKind::kTypeface && index == typeface_keyword::kTfFont) ||
+              (block == BlockKind::kFont && index == font_keyword::kFFont);
+  KeywordToken(TokenKind::kKeyword, font);
+  argumentTokens_ = a_.tokens.size();
+  if (font) {
+    IgnoreArgument();
+    if (block == BlockKind::kFont) followedHere_ = true;
+    return;
+  }
+  Argument(block, index);
+}
+
+void Analyzer::symbolDefined(BlockKind kind, const char* name, bool entered) {
+  if (!entered) return;
+  size_t n = std::strlen(name);
+  size_t start = n ? Src(0) : spans().argumentStart;
+  size_t end = n ? SrcEnd(0, n) : spans().argumentStart;
+  // The first pass paints nothing: its line starts are the offsets of the reader itself.
+  Span span{spans().lineStart + start, spans().lineStart + end};
+  a_.definitions.emplace(name, a_.names.size());
+  a_.names.push_back({name, span, ContextOf(kind), true, spans().quoted});
+}
+
+void Analyzer::blockLookedUp(BlockKind wanted, const char*, size_t from, size_t to,
+                             int32_t record) {
+  if (!recording_) return;
+  NameReference(from, to, ContextOf(wanted), record >= 0);
+  // A typeface list is cut at its commas.
+  if (wanted == BlockKind::kTypeface && reader_->argument()[to] == ',') {
+    EmitLine(Src(to), Src(to) + 1, TokenKind::kOperator);
+  }
+}
+
+void Analyzer::receive(const Diagnostic& diagnostic) {
+  if (!recording_) return;
+  switch (diagnostic.message.id) {
+    case msg::MessageId::kIllegalCommand:
+      // Blocks tell of their own unknown statements; the top level has only this report.
+      if (depth_ != 0) return;
+      KeywordToken(TokenKind::kInvalid);
+      IgnoreArgument();
+      break;
+    case msg::MessageId::kNeedWidthTable:
+      // A number where a proportional typeface wants a width table's name.
+      a_.tokens.resize(argumentTokens_);
+      EmitLine(spans().argumentStart, spans().argumentEnd, TokenKind::kInvalid);
+      break;
+    case msg::MessageId::kNeedNumericWidth:
+      // A name where a monospaced typeface wants a number: still a use of that name.
+      NameReference(0, ArgumentLength(), Context::kWidths, false);
+      break;
+    case msg::MessageId::kMissingDelimiter:
+      // A pair without its colon: the rest of the line, and the block, end here.
+      EmitLine(spans().itemStart, textLength_, TokenKind::kInvalid);
+      break;
+    default:
+      break;
+  }
+}
+
+Analysis Analyze(std::string_view bytes) {
+  Analysis a;
+  Analyzer analyzer(bytes, a);
+  WatchCompilation(bytes, analyzer, analyzer);
+  analyzer.Finish();
+  return a;
+}
+
+}  // namespace wdc::lsp

@@ -1,0 +1,98 @@
+// The analysis as the compiler's walk over a source reports it: the lines, blocks and names
+// of its events, and each line's bytes painted as tokens from the reader's state at each
+// event. analyzer.cc follows the walk; paint.cc paints the values of statements and pairs.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "base/diagnostics.h"
+#include "lsp/analysis.h"
+#include "source/source_reader.h"
+#include "source/walk_observer.h"
+
+namespace wdc::lsp {
+
+// Watches one compilation of `bytes` and fills `a` with what it read.
+class Analyzer final : public WalkObserver, public DiagnosticSink {
+ public:
+  Analyzer(std::string_view bytes, Analysis& a) : bytes_(bytes), a_(a) { a_.size = bytes.size(); }
+  // Puts the last line's tokens in order once the walk is over.
+  void Finish();
+
+  void walkStarted(const SourceReader& reader) override { reader_ = &reader; }
+  void passStarted(int pass) override { recording_ = pass == 2; }
+  void lineRead(int status) override;
+  void blockStarted(BlockKind kind) override;
+  void blockEnded(BlockKind kind) override;
+  void statementRead(BlockKind block, int index, StatementUse use) override;
+  void symbolDefined(BlockKind kind, const char* name, bool entered) override;
+  void blockLookedUp(BlockKind wanted, const char* keyword, size_t from, size_t to,
+                     int32_t record) override;
+  void pairRead(BlockKind block, const TablePair& pair) override;
+  // Some errors tell how the compiler took a line that no other event describes.
+  void receive(const Diagnostic& diagnostic) override;
+
+ private:
+  static Context ContextOf(BlockKind kind);
+  // The block that reads the current line.
+  Context Current() const {
+    return depth_ == 0 ? Context::kTopLevel : depth_ == 1 ? open_.kind : Context::kFont;
+  }
+  static bool TokenBefore(const Token& x, const Token& y) { return x.span.start < y.span.start; }
+  void SortLineTokens();
+  void Close(Block& block, BlockKind kind);
+  void DeclarationToken(Block& block);
+  void Argument(BlockKind block, int index);
+
+  // --- painting (paint.cc) ---
+
+  const SourceReader::Spans& spans() const { return reader_->spans(); }
+  uint64_t At(size_t lineOffset) const { return lineStart_ + lineOffset; }
+  void Emit(uint64_t start, uint64_t end, TokenKind kind, bool declaration = false) {
+    if (end > start) a_.tokens.push_back({{start, end}, kind, declaration});
+  }
+  void EmitLine(size_t from, size_t to, TokenKind kind) { Emit(At(from), At(to), kind); }
+  size_t ArgumentLength() const { return std::strlen(reader_->argument()); }
+  // Line offsets of the argument's characters [from, to).
+  size_t Src(size_t i) const { return reader_->argumentSource(i); }
+  size_t SrcEnd(size_t from, size_t to) const { return to > from ? Src(to - 1) + 1 : Src(from); }
+  size_t Offset(const char* p) const { return static_cast<size_t>(p - reader_->line()); }
+
+  // The keyword of the statement just split, and what the line holds after the argument.
+  void KeywordToken(TokenKind kind, bool block = false);
+  void IgnoreArgument() {
+    EmitLine(spans().argumentStart, spans().argumentEnd, TokenKind::kIgnored);
+  }
+  void PlainString() { EmitLine(spans().argumentStart, spans().argumentEnd, TokenKind::kString); }
+  void NumberArgument(int base);
+  // A string whose "<n>" escapes are decoded; `first` is the line offset of its character 0
+  // when its characters lie side by side, or SIZE_MAX for the argument's own mapping.
+  void EscapedString(const char* text, size_t from, size_t to, size_t first);
+  void CommandArgument();
+  // A block name in [start, end) of the argument, wanting a block of kind `expected`.
+  void NameReference(size_t start, size_t end, Context expected, bool valid);
+  // A byte value of a pair in [p, end): its number and what the reader passes over.
+  void ByteItem(const char* p, const char* end);
+
+  std::string_view bytes_;
+  Analysis& a_;
+  const SourceReader* reader_ = nullptr;
+  bool recording_ = false;  // the second pass: every line in the block that reads it
+  uint64_t lineStart_ = 0;
+  size_t textLength_ = 0;
+  uint32_t lineNumber_ = 0;
+  size_t lineTokens_ = 0;      // the first token of the current line
+  size_t argumentTokens_ = 0;  // the first token of the current statement's argument
+  // The top-level block open, and with depth 2 the FONT block open in it.
+  int depth_ = 0;
+  Block open_;
+  Block font_;
+  // What the current line did to the open block: closed it, or (a FONT line) followed it.
+  bool closedHere_ = false;
+  BlockKind closedKind_ = BlockKind::kTopLevel;
+  bool followedHere_ = false;
+};
+
+}  // namespace wdc::lsp
