@@ -102,7 +102,7 @@ struct Analysis {
   size_t lineAt(uint64_t offset) const;
 };
 
-// Reads `bytes` with the compiler's reader, splitter, keyword tables and value readers.
+// Compiles `bytes` in memory as wdc would, and keeps what the compiler's walk read of them.
 Analysis Analyze(std::string_view bytes);
 
 }  // namespace wdc::lsp

@@ -1,0 +1,128 @@
+// The analysis against the compiler's reading of the lines whose meaning depends on what
+// came before them: widths in a typeface, statements given twice, blocks cut short.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "lsp/analysis.h"
+
+namespace wdc::test {
+namespace {
+
+using lsp::TokenKind;
+
+// The token that holds `column` (0-based) of line `line` (0-based), or nullptr.
+const lsp::Token* TokenAt(const lsp::Analysis& a, size_t line, size_t column) {
+  uint64_t offset = a.lines.at(line).text.start + column;
+  for (const lsp::Token& t : a.tokens) {
+    if (t.span.contains(offset)) return &t;
+  }
+  return nullptr;
+}
+
+size_t UsesOf(const lsp::Analysis& a, const std::string& name) {
+  size_t n = 0;
+  for (const lsp::NameUse& u : a.names)
+    if (!u.definition && u.name == name) ++n;
+  return n;
+}
+
+// A typeface is proportional by the PROPORTIONAL and FLAGS lines before its FONT run; its
+// widths then name width tables, otherwise they are numbers.
+TEST(Analysis, WidthsAreReadAsTheirTypefaceTakesThem) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> typeface;  // the lines between TYPEFACE and FONT
+    const char* width;
+    TokenKind kind;
+    size_t uses;  // of W, the width table's name
+  };
+  const Case cases[] = {
+      {"proportional, a table", {"PROPORTIONAL"}, "W", TokenKind::kBlockName, 1},
+      {"proportional by FLAGS", {"FLAGS 3"}, "W", TokenKind::kBlockName, 1},
+      {"proportional, no such table", {"PROPORTIONAL"}, "V", TokenKind::kInvalid, 0},
+      {"proportional, a number", {"PROPORTIONAL"}, "12", TokenKind::kInvalid, 0},
+      {"monospaced, a number", {}, "12", TokenKind::kNumber, 0},
+      {"monospaced by FLAGS 2", {"FLAGS 2"}, "12", TokenKind::kNumber, 0},
+      // Still a use of W, so that a rename keeps the line as it is.
+      {"monospaced, a table", {}, "W", TokenKind::kInvalid, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines = {"WIDTHS W", "END_WIDTHS", "TYPEFACE A"};
+    lines.insert(lines.end(), c.typeface.begin(), c.typeface.end());
+    size_t widthLine = lines.size() + 1;
+    for (const char* l : {"FONT", "WIDTH_BOLD ", "END_FONT", "END_TYPEFACE"}) lines.push_back(l);
+    lines[widthLine] += c.width;
+    lsp::Analysis a = lsp::Analyze(Join(lines));
+    const lsp::Token* t = TokenAt(a, widthLine, 11);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->kind, c.kind);
+    EXPECT_EQ(UsesOf(a, "W"), c.uses);
+  }
+}
+
+// PROPORTIONAL after a run does not reach back into it, only into the runs after it.
+TEST(Analysis, AFlagCountsFromTheNextFontRun) {
+  lsp::Analysis a =
+      lsp::Analyze(Join({"WIDTHS W", "END_WIDTHS", "TYPEFACE A", "FONT", "WIDTH W", "END_FONT",
+                         "PROPORTIONAL", "FONT", "WIDTH W", "END_FONT", "END_TYPEFACE"}));
+  EXPECT_EQ(TokenAt(a, 4, 6)->kind, TokenKind::kInvalid);
+  EXPECT_EQ(TokenAt(a, 8, 6)->kind, TokenKind::kBlockName);
+  EXPECT_EQ(UsesOf(a, "W"), 2u);
+}
+
+// What a block takes twice and what it refuses the second time.
+TEST(Analysis, RepeatedStatementsAndPairs) {
+  struct Case {
+    std::vector<std::string> lines;
+    size_t line, column;
+    TokenKind kind;
+  };
+  const Case cases[] = {
+      {{"TYPEFACE A", "TYPE PICA", "TYPE ELITE", "END_TYPEFACE"}, 2, 0, TokenKind::kInvalid},
+      {{"TYPEFACE A", "TYPE PICA", "TYPE ELITE", "END_TYPEFACE"}, 2, 5, TokenKind::kIgnored},
+      {{"MODEL", "NAME \"A\"", "NAME \"B\"", "END_MODEL"}, 2, 0, TokenKind::kKeyword},
+      {{"COMMANDS", "RESET <1>", "RESET <2>", "END_COMMANDS"}, 2, 0, TokenKind::kKeyword},
+      // A byte given a width: its second pair and the rest of the line are passed over.
+      {{"WIDTHS W", "65:1 65:2 66:3", "END_WIDTHS"}, 1, 5, TokenKind::kInvalid},
+      {{"WIDTHS W", "65:1 65:2 66:3", "END_WIDTHS"}, 1, 10, TokenKind::kIgnored},
+      // A width of 0 leaves the byte without one, so it may be given again.
+      {{"WIDTHS W", "65:0 65:2", "END_WIDTHS"}, 1, 8, TokenKind::kNumber},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines[c.line] + " at " + std::to_string(c.column));
+    lsp::Analysis a = lsp::Analyze(Join(c.lines));
+    const lsp::Token* t = TokenAt(a, c.line, c.column);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->kind, c.kind);
+  }
+}
+
+// Blocks that the source ends in, or a pair without colon ends, are not closed and end on
+// their last line read.
+TEST(Analysis, BlocksCutShort) {
+  lsp::Analysis a = lsp::Analyze(
+      "WIDTHS W\r\n65:1 66\r\nEND_WIDTHS\r\nTYPEFACE A\r\nFONT\r\nFONT\r\nHEIGHT 12\r\nEND_F");
+  ASSERT_EQ(a.blocks.size(), 2u);
+  const lsp::Block& widths = a.blocks[0];
+  EXPECT_EQ(widths.lastLine, 2u);
+  EXPECT_FALSE(widths.closed);
+  EXPECT_EQ(a.lines[2].context, lsp::Context::kTopLevel);  // END_WIDTHS
+  const lsp::Block& typeface = a.blocks[1];
+  EXPECT_EQ(typeface.firstLine, 4u);
+  EXPECT_EQ(typeface.lastLine, 8u);  // the unfinished last line
+  EXPECT_FALSE(typeface.closed);
+  ASSERT_EQ(typeface.fonts.size(), 2u);
+  EXPECT_TRUE(typeface.fonts[0].closed);  // by the FONT line after it
+  EXPECT_EQ(typeface.fonts[0].lastLine, 5u);
+  EXPECT_FALSE(typeface.fonts[1].closed);
+  EXPECT_EQ(typeface.fonts[1].firstLine, 6u);
+  EXPECT_EQ(typeface.fonts[1].lastLine, 8u);
+  EXPECT_EQ(a.lines[7].context, lsp::Context::kFont);
+}
+
+}  // namespace
+}  // namespace wdc::test
