@@ -44,7 +44,6 @@ class Analyzer final : public WalkObserver, public DiagnosticSink {
   void SortLineTokens();
   void Close(Block& block, BlockKind kind);
   void DeclarationToken(Block& block);
-  void Argument(BlockKind block, int index);
 
   // --- painting (paint.cc) ---
 
@@ -62,6 +61,8 @@ class Analyzer final : public WalkObserver, public DiagnosticSink {
 
   // The keyword of the statement just split, and what the line holds after the argument.
   void KeywordToken(TokenKind kind, bool block = false);
+  // The argument of a statement that `block` takes, for the keyword of `index`.
+  void Argument(BlockKind block, int index);
   void IgnoreArgument() {
     EmitLine(spans().argumentStart, spans().argumentEnd, TokenKind::kIgnored);
   }
