@@ -71,7 +71,7 @@ void Analyzer::lineRead(int status) {
   // What follows the text: a comment, or bytes past a zero byte or the line's length.
   uint64_t raw = s.lineEnd - s.lineStart;
   uint64_t stored = std::min<uint64_t>(raw, SourceReader::kLineLength);
-  textLength_ = std::strlen(reader_->line());
+  textLength_ = std::strlen(reader_->lineText());
   if (textLength_ < stored) {
     bool comment = bytes_[s.lineStart + textLength_] == '!';
     Emit(s.lineStart + textLength_, s.lineEnd, comment ? TokenKind::kComment : TokenKind::kIgnored);
@@ -97,11 +97,7 @@ void Analyzer::blockStarted(BlockKind kind) {
   open_.kind = ContextOf(kind);
   open_.keyword = open_.nameSpan = keyword;
   open_.firstLine = lineNumber_;
-  if (kind == BlockKind::kCommands || kind == BlockKind::kModel) {
-    IgnoreArgument();
-  } else {
-    DeclarationToken(open_);
-  }
+  statementBlock_ = BlockKind::kTopLevel;
   depth_ = 1;
 }
 
@@ -161,16 +157,40 @@ void Analyzer::statementRead(BlockKind block, int index, StatementUse use) {
   }
   // A line of a table is painted by its pairs.
   if (block == BlockKind::kWidths || block == BlockKind::kTranslates) return;
+  statementBlock_ = block;
+  statementIndex_ = index;
   bool font = (block == BlockKind::kTypeface && index == typeface_keyword::kTfFont) ||
               (block == BlockKind::kFont && index == font_keyword::kFFont);
   KeywordToken(TokenKind::kKeyword, font);
-  argumentTokens_ = a_.tokens.size();
-  if (font) {
-    IgnoreArgument();
-    if (block == BlockKind::kFont) followedHere_ = true;
-    return;
+  if (font && block == BlockKind::kFont) followedHere_ = true;
+}
+
+void Analyzer::argumentRead(ArgumentUse use) {
+  if (!recording_) return;
+  switch (use) {
+    case ArgumentUse::kIgnored:
+      return IgnoreArgument();
+    case ArgumentUse::kText:
+      return PlainString();
+    case ArgumentUse::kCommand:
+      return CommandArgument();
+    case ArgumentUse::kNumber:
+      return NumberArgument(10);
+    case ArgumentUse::kHex:
+      return NumberArgument(16);
+    case ArgumentUse::kName:
+      break;
   }
-  Argument(block, index);
+  // Names of blocks are painted where the walk looks them up; a class name is looked up
+  // in the list of classes, which tells no one.
+  if (statementBlock_ == BlockKind::kTopLevel) {
+    DeclarationToken(open_);
+  } else if (statementBlock_ == BlockKind::kTypeface &&
+             statementIndex_ == typeface_keyword::kTfType) {
+    bool known = kTypefaceClassList.find(reader_->argument()) != status::kNotFound;
+    EmitLine(spans().argumentStart, spans().argumentEnd,
+             known ? TokenKind::kTypefaceClass : TokenKind::kInvalid);
+  }
 }
 
 void Analyzer::symbolDefined(BlockKind kind, const char* name, bool entered) {
@@ -205,7 +225,6 @@ void Analyzer::receive(const Diagnostic& diagnostic) {
       break;
     case msg::MessageId::kNeedWidthTable:
       // A number where a proportional typeface wants a width table's name.
-      a_.tokens.resize(argumentTokens_);
       EmitLine(spans().argumentStart, spans().argumentEnd, TokenKind::kInvalid);
       break;
     case msg::MessageId::kNeedNumericWidth:

@@ -27,6 +27,7 @@ class Analyzer final : public WalkObserver, public DiagnosticSink {
   void blockStarted(BlockKind kind) override;
   void blockEnded(BlockKind kind) override;
   void statementRead(BlockKind block, int index, StatementUse use) override;
+  void argumentRead(ArgumentUse use) override;
   void symbolDefined(BlockKind kind, const char* name, bool entered) override;
   void blockLookedUp(BlockKind wanted, const char* keyword, size_t from, size_t to,
                      int32_t record) override;
@@ -57,12 +58,10 @@ class Analyzer final : public WalkObserver, public DiagnosticSink {
   // Line offsets of the argument's characters [from, to).
   size_t Src(size_t i) const { return reader_->argumentSource(i); }
   size_t SrcEnd(size_t from, size_t to) const { return to > from ? Src(to - 1) + 1 : Src(from); }
-  size_t Offset(const char* p) const { return static_cast<size_t>(p - reader_->line()); }
+  size_t Offset(const char* p) const { return static_cast<size_t>(p - reader_->lineText()); }
 
   // The keyword of the statement just split, and what the line holds after the argument.
   void KeywordToken(TokenKind kind, bool block = false);
-  // The argument of a statement that `block` takes, for the keyword of `index`.
-  void Argument(BlockKind block, int index);
   void IgnoreArgument() {
     EmitLine(spans().argumentStart, spans().argumentEnd, TokenKind::kIgnored);
   }
@@ -84,8 +83,10 @@ class Analyzer final : public WalkObserver, public DiagnosticSink {
   uint64_t lineStart_ = 0;
   size_t textLength_ = 0;
   uint32_t lineNumber_ = 0;
-  size_t lineTokens_ = 0;      // the first token of the current line
-  size_t argumentTokens_ = 0;  // the first token of the current statement's argument
+  size_t lineTokens_ = 0;  // the first token of the current line
+  // The statement just read: its block and keyword, or an opening line (kTopLevel).
+  BlockKind statementBlock_ = BlockKind::kTopLevel;
+  int statementIndex_ = 0;
   // The top-level block open, and with depth 2 the FONT block open in it.
   int depth_ = 0;
   Block open_;

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "base/chars.h"
-#include "base/keywords.h"
 #include "base/status.h"
 #include "lsp/analyzer.h"
 #include "source/values.h"
@@ -37,75 +36,10 @@ void Analyzer::KeywordToken(TokenKind kind, bool block) {
     a_.keywords.push_back(
         {{At(spans().keywordStart), At(spans().keywordEnd)}, reader_->keyword(), Current()});
   }
-  const char* line = reader_->line();
+  const char* line = reader_->lineText();
   size_t rest = spans().argumentEnd;
   while (rest < textLength_ && isBlank(static_cast<unsigned char>(line[rest]))) ++rest;
   EmitLine(rest, textLength_, TokenKind::kIgnored);
-}
-
-// The argument of a statement its block takes, as that block reads it. Block names come
-// with the walk's lookups of them (blockLookedUp), and a width is settled by them or by
-// the error that refuses it.
-void Analyzer::Argument(BlockKind block, int index) {
-  switch (block) {
-    case BlockKind::kCommands:
-      if (reader_->keywordIs("FLAGS")) {
-        NumberArgument(16);
-      } else if (index < commands_keyword::kFirstSlotKeyword) {  // USE_DYL, HP_PCL_COMPATIBLE
-        IgnoreArgument();
-      } else {
-        CommandArgument();
-      }
-      return;
-    case BlockKind::kModel:
-      switch (index) {
-        case model_keyword::kTypeface:
-          return;
-        case model_keyword::kFlags:
-          return NumberArgument(16);
-        case model_keyword::kName:
-          return PlainString();
-        case model_keyword::kLandscapeAvailable:
-        case model_keyword::kMinXIsDotsPerInch:
-          return IgnoreArgument();
-        default:
-          return NumberArgument(10);
-      }
-    case BlockKind::kTypeface:
-      switch (index) {
-        case typeface_keyword::kTfFlags:
-          return NumberArgument(16);
-        case typeface_keyword::kTfName:
-          return PlainString();
-        case typeface_keyword::kTfType: {
-          bool known = kTypefaceClassList.find(reader_->argument()) != status::kNotFound;
-          return EmitLine(spans().argumentStart, spans().argumentEnd,
-                          known ? TokenKind::kTypefaceClass : TokenKind::kInvalid);
-        }
-        case typeface_keyword::kTfTranslate:
-          return;
-        default:
-          return IgnoreArgument();
-      }
-    case BlockKind::kFont:
-      switch (index) {
-        case font_keyword::kFCommand:
-          return CommandArgument();
-        case font_keyword::kFWidth:
-        case font_keyword::kFWidthBold:
-        case font_keyword::kFWidthItalic:
-        case font_keyword::kFWidthBoldItalic: {
-          // A number, unless the typeface is proportional (kNeedWidthTable repaints it).
-          uint16_t field = 0;
-          if (reader_->readWidthArgument(&field) == status::kOk) NumberArgument(10);
-          return;
-        }
-        default:
-          return NumberArgument(10);
-      }
-    default:
-      return;
-  }
 }
 
 void Analyzer::NumberArgument(int base) {
@@ -187,7 +121,7 @@ void Analyzer::pairRead(BlockKind block, const TablePair& pair) {
     EscapedString(pair.value, open, Offset(reader_->cursor()), pair.valueAt);
     return;
   }
-  const char* word = reader_->line() + pair.valueAt;
+  const char* word = reader_->lineText() + pair.valueAt;
   const char* wordEnd = word + std::strlen(word);
   if (block == BlockKind::kWidths && pair.codeValue < 0) {
     EmitLine(Offset(word), Offset(wordEnd), TokenKind::kInvalid);

@@ -74,8 +74,8 @@ TEST(Analysis, AFlagCountsFromTheNextFontRun) {
   EXPECT_EQ(UsesOf(a, "W"), 2u);
 }
 
-// What a block takes twice and what it refuses the second time.
-TEST(Analysis, RepeatedStatementsAndPairs) {
+// What a block takes twice, what it refuses the second time, and what it reads past.
+TEST(Analysis, StatementsGivenAgainOrPassedOver) {
   struct Case {
     std::vector<std::string> lines;
     size_t line, column;
@@ -91,6 +91,8 @@ TEST(Analysis, RepeatedStatementsAndPairs) {
       {{"WIDTHS W", "65:1 65:2 66:3", "END_WIDTHS"}, 1, 10, TokenKind::kIgnored},
       // A width of 0 leaves the byte without one, so it may be given again.
       {{"WIDTHS W", "65:0 65:2", "END_WIDTHS"}, 1, 8, TokenKind::kNumber},
+      // A closing line has no argument it reads.
+      {{"MODEL", "END_MODEL extra words"}, 1, 10, TokenKind::kIgnored},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines[c.line] + " at " + std::to_string(c.column));
