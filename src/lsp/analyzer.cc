@@ -198,7 +198,7 @@ void Analyzer::symbolDefined(BlockKind kind, const char* name, bool entered) {
   size_t n = std::strlen(name);
   size_t start = n ? Src(0) : spans().argumentStart;
   size_t end = n ? SrcEnd(0, n) : spans().argumentStart;
-  // The first pass paints nothing: its line starts are the offsets of the reader itself.
+  // The first pass keeps no line start of its own: the reader's places the name.
   Span span{spans().lineStart + start, spans().lineStart + end};
   a_.definitions.emplace(name, a_.names.size());
   a_.names.push_back({name, span, ContextOf(kind), true, spans().quoted});
