@@ -19,12 +19,20 @@ struct Note {
   Location where;
   std::string text;
 };
+// The mend of a warning: the source's bytes [start, end) replaced by `text`, all on the
+// warning's line (a line end added after the last line included).
+struct Fix {
+  uint64_t start = 0;
+  uint64_t end = 0;
+  std::string text;
+};
 struct Finding {
   Severity severity = Severity::kError;
   Location where;
   std::string text;  // the message, for errors exactly the compiler's message text
   std::string name;  // the warning's name (as in -W<name>); empty for errors
   std::vector<Note> notes;
+  std::vector<Fix> fixes;  // a warning's one clear mend, when it has one
 };
 struct WarningInfo {
   const char* name;

@@ -67,11 +67,18 @@ void LintObserver::checkLastLine() {
   if (first == tail.size() || tail[first] == '!' || tail[first] == 0) return;
   size_t last = tail.size();
   while (isBlank(static_cast<unsigned char>(tail[last - 1]))) --last;
+  // The mend ends the line as the source ends its other lines.
+  std::string lineEnd = "\r\n";
+  if (end != std::string_view::npos) {
+    size_t firstEnd = bytes_.find_first_of("\r\n");
+    lineEnd = bytes_.substr(firstEnd, bytes_.substr(firstEnd, 2) == "\r\n" ? 2 : 1);
+  }
   warn(warn::kMissingLineEnd,
        Location{line_, static_cast<uint32_t>(first + 1), static_cast<uint32_t>(last + 1)},
        "the last line has no line end, so it is not read: '" +
            std::string(tail.substr(first, std::min<size_t>(last - first, 40))) +
-           (last - first > 40 ? "...'" : "'"));
+           (last - first > 40 ? "...'" : "'"),
+       {}, {Fix{bytes_.size(), bytes_.size(), std::move(lineEnd)}});
 }
 
 const StatementParts& LintObserver::parts() {
@@ -98,9 +105,15 @@ Location LintObserver::argumentRange() {
   return here(p.argumentBegin, p.argumentEnd);
 }
 
-void LintObserver::warn(const char* name, Location where, std::string text,
-                        std::vector<Note> notes) {
-  warnings_.push_back(Finding{Severity::kWarning, where, std::move(text), name, std::move(notes)});
+void LintObserver::warn(const char* name, Location where, std::string text, std::vector<Note> notes,
+                        std::vector<Fix> fixes) {
+  warnings_.push_back(Finding{Severity::kWarning, where, std::move(text), name, std::move(notes),
+                              std::move(fixes)});
+}
+
+Fix LintObserver::lineFix(uint32_t begin, uint32_t end, std::string text) const {
+  uint64_t line = reader_->spans().lineStart;
+  return Fix{line + begin, line + end, std::move(text)};
 }
 
 void LintObserver::receive(const Diagnostic& d) {

@@ -98,7 +98,10 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   Location here(uint32_t begin, uint32_t end) const;
   Location keywordRange();
   Location argumentRange();
-  void warn(const char* name, Location where, std::string text, std::vector<Note> notes = {});
+  void warn(const char* name, Location where, std::string text, std::vector<Note> notes = {},
+            std::vector<Fix> fixes = {});
+  // A mend of the current line: its bytes [begin, end) replaced by `text`.
+  Fix lineFix(uint32_t begin, uint32_t end, std::string text) const;
 
   std::string_view bytes_;
   const SourceReader* reader_ = nullptr;

@@ -22,9 +22,11 @@ void LintObserver::checkStatement(ArgumentUse kind) {
     if (hasArgument) {
       uint32_t begin = p.quoted ? p.argumentBegin - 1 : p.argumentBegin;
       uint32_t end = p.quoted && p.closed ? p.argumentEnd + 1 : p.argumentEnd;
+      // The mend drops the argument and the blanks before it.
       warn(warn::kIgnoredArgument, here(begin, end),
            keyword + " takes no argument: '" + std::string(line + begin, end - begin) +
-               "' is ignored");
+               "' is ignored",
+           {}, {lineFix(p.keywordEnd, end, "")});
     }
     return;
   }
@@ -69,9 +71,21 @@ void LintObserver::checkStatement(ArgumentUse kind) {
     }
     if (folds) {
       Location where = argumentRange();
+      // The mend quotes the argument as written, so that it keeps its case.
+      std::string quoted = "\"";
+      for (uint32_t i = p.argumentBegin; i < p.argumentEnd; ++i) {
+        if (line[i] == '"' || line[i] == '\\') quoted += '\\';
+        quoted += line[i];
+      }
+      quoted += '"';
+      std::vector<Fix> fixes;
+      size_t length = reader_->spans().lineEnd - reader_->spans().lineStart;
+      if (length + quoted.size() - (p.argumentEnd - p.argumentBegin) <= SourceReader::kLineLength) {
+        fixes.push_back(lineFix(p.argumentBegin, p.argumentEnd, quoted));
+      }
       warn(warn::kUnquotedFolded, where,
            "the argument of " + keyword + " is not quoted, so it is folded to upper case",
-           {Note{where, "read as '" + argument + "'"}});
+           {Note{where, "read as '" + argument + "'"}}, std::move(fixes));
     }
   }
   if (kind == ArgumentUse::kNumber || kind == ArgumentUse::kHex) {
