@@ -12,8 +12,8 @@
 #include <string>
 
 #include "format/format.h"
-#include "format/format_command.h"
 #include "lint/lint_command.h"
+#include "wdr/fmt_run.h"
 
 namespace wdc {
 namespace {

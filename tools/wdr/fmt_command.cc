@@ -3,8 +3,8 @@
 #include <memory>
 #include <sstream>
 
-#include "format/format_command.h"
 #include "wdr/command.h"
+#include "wdr/fmt_run.h"
 
 namespace wdc::wdr {
 

@@ -1,5 +1,5 @@
 // The fmt command: formats files to standard output, checks them, or rewrites them in place.
-#include "format/format_command.h"
+#include "wdr/fmt_run.h"
 
 #ifdef _WIN32
 #include <windows.h>
