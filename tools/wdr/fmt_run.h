@@ -1,11 +1,10 @@
-// wdr fmt: the command over already-parsed arguments and the streams it writes.
+// wdr fmt: the command over already-parsed arguments, with what it has to say returned.
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <vector>
 
-namespace wdc::format {
+namespace wdc::wdr {
 
 struct FormatCommandArgs {
   std::vector<std::string> files;
@@ -13,16 +12,14 @@ struct FormatCommandArgs {
   bool inPlace = false;  // -i: rewrite each file in place
 };
 
-inline constexpr int kFormatClean = 0;
-inline constexpr int kFormatUnformatted = 1;
-inline constexpr int kFormatUsage = 2;
+struct FormatResult {
+  int status = 0;                       // kStatusDone, kStatusFound (--check) or kStatusFailed
+  std::string output;                   // for standard output
+  std::vector<std::string> complaints;  // each a line for standard error, without "wdr: "
+};
 
-// Formats every file: to `out`, in place, or only checked.
-int RunFormat(const FormatCommandArgs& args, std::ostream& out, std::ostream& err);
+// Formats every file: to the output, in place, or only checked. A file that cannot be read or
+// rewritten is told and the others still done.
+FormatResult RunFormat(const FormatCommandArgs& args);
 
-// Replaces the file's contents by `bytes` through a temporary file in the same folder and a
-// rename, keeping the file's permissions; false, with the reason, when that fails. A name
-// that is a symbolic link rewrites the file the link leads to, and the link stays.
-bool ReplaceFile(const std::string& name, const std::string& bytes, std::string* error);
-
-}  // namespace wdc::format
+}  // namespace wdc::wdr
