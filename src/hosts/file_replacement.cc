@@ -118,8 +118,8 @@ bool FileReplacement::begin(const std::string& target, const ReplacementRules& r
 
   mode_t mode = NewFileMode();
   if (replacesFile) {
-    // The owner and group first: changing them clears the set-user-ID and set-group-ID bits,
-    // which the mode then gives back only to the very owner and group that had them.
+    // The set-user-ID and set-group-ID bits go back only to the very owner and group that had
+    // them: never to a file of another user.
     struct stat made;
     if (::fstat(fd, &made) != 0) return failAndDiscard(Code(errno));
     if ((made.st_uid != replaced.st_uid || made.st_gid != replaced.st_gid) &&
@@ -134,7 +134,9 @@ bool FileReplacement::begin(const std::string& target, const ReplacementRules& r
       mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
     }
   }
-  if (::fchmod(fd, mode) != 0) return failAndDiscard(Code(errno));
+  // Given when the file is written: a write by anyone but root clears the set-user-ID and
+  // set-group-ID bits, and the file stays private to its owner until then.
+  mode_ = mode;
   return true;
 }
 
@@ -155,8 +157,9 @@ bool FileReplacement::write(std::string_view bytes) {
 
 bool FileReplacement::commit() {
   if (handle_ == kNoReplacementHandle) return fail(ReplacementProblem::kWrite, Code(EBADF));
+  int why = ::fchmod(handle_, static_cast<mode_t>(mode_)) == 0 ? 0 : errno;
   // On the disk before it takes the target's place, so that a crash leaves either file whole.
-  int why = ::fsync(handle_) == 0 ? 0 : errno;
+  if (why == 0 && ::fsync(handle_) != 0) why = errno;
   if (::close(handle_) != 0 && why == 0) why = errno;
   handle_ = kNoReplacementHandle;
   if (why == 0 && !RenamePendingOutput(target_)) why = errno;

@@ -89,8 +89,9 @@ class FileReplacement {
   bool failAndDiscard(unsigned long code);
 
   ReplacementHandle handle_ = kNoReplacementHandle;
-  HostPathText target_;  // where the new file goes: the link's file when one is followed
-  HostPathText slot_;    // the new file, while it exists
+  HostPathText target_;     // where the new file goes: the link's file when one is followed
+  HostPathText slot_;       // the new file, while it exists
+  unsigned long mode_ = 0;  // the new file's permissions, given once it is written
   ReplacementFailure failure_;
 };
 
