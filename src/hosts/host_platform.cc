@@ -13,25 +13,11 @@
 
 #include "hosts/host_names.h"
 #include "hosts/host_paths.h"
-#include "hosts/pending_output.h"
 
 namespace wdc {
 namespace {
 
 constexpr int kFailed = -1;
-
-// The folder of a host path, with its separator: "" for a name in the current directory.
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-void SyncFolder(const std::string& folder) {
-  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 }  // namespace
 
@@ -66,86 +52,31 @@ int HostPlatform::createOutput(const char* target, FileHandle source, FileHandle
   if (outputFile_ != kNoFile) return kFailed;
   std::string path;
   if (!ResolveHostPath(target, PathUse::kCreate, currentDrive(), &path)) return kFailed;
-
-  // What the target is now: it must be a file that may be replaced, or a link, or nothing.
-  mode_t mode = 0666;
-  bool replacesFile = false;
-  struct stat name;
-  if (::lstat(path.c_str(), &name) == 0) {
-    if (!S_ISREG(name.st_mode) && !S_ISLNK(name.st_mode)) return kFailed;
-    if (S_ISREG(name.st_mode)) {
-      mode = name.st_mode & 07777;
-      replacesFile = true;
-    }
-    struct stat linked;
-    if (::stat(path.c_str(), &linked) == 0) {
-      if (S_ISDIR(linked.st_mode) || ::access(path.c_str(), W_OK) != 0) return kFailed;
-      struct stat read;
-      if (source != kNoFile && ::fstat(source, &read) == 0 && read.st_dev == linked.st_dev &&
-          read.st_ino == linked.st_ino) {
-        return kFailed;  // the source itself, under another name or through a link
-      }
-    }
-  }
-  if (!replacesFile) {
-    // A new file, or one in a link's place, gets the permissions that creating it by name
-    // would give.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
-
-  // A hidden name beside the target, unique to this run.
-  const std::string_view full = path;
-  const size_t slash = full.rfind('/');
-  const size_t base = slash == std::string_view::npos ? 0 : slash + 1;
-  std::string slot;
-  slot.reserve(full.size() + 8);
-  slot.append(full.substr(0, base)).append(1, '.').append(full.substr(base)).append(".XXXXXX");
-  int fd = CreatePendingOutput(&slot);
-  if (fd < 0) return kFailed;
-  if (::fchmod(fd, mode) != 0) {
-    ::close(fd);
-    RemovePendingOutput();
-    return kFailed;
-  }
-  outputFile_ = fd;
-  outputPath_ = path;
-  *file = fd;
+  ReplacementRules rules;
+  rules.notThisFile = source;
+  if (!output_.begin(path, rules)) return kFailed;
+  outputFile_ = output_.handle();
+  *file = outputFile_;
   return 0;
-}
-
-void HostPlatform::forgetOutput() {
-  dropBuffers(outputFile_);
-  RemovePendingOutput();
-  outputFile_ = kNoFile;
-  outputPath_.clear();
 }
 
 int HostPlatform::commitOutput(FileHandle file, const char* target) {
   (void)target;  // the path was resolved when the output was created
   if (file != outputFile_ || file == kNoFile) return kFailed;
-  bool written = finishBuffers(file) == 0;
-  // On the disk before it takes the target's place, so that a crash leaves either driver
-  // whole.
-  written = written && ::fsync(file) == 0;
-  written = ::close(file) == 0 && written;
-  if (!written || !RenamePendingOutput(outputPath_)) {
-    outputFile_ = kNoFile;
-    forgetOutput();
+  outputFile_ = kNoFile;
+  if (finishBuffers(file) != 0) {
+    dropBuffers(file);
+    output_.discard();
     return kFailed;
   }
-  SyncFolder(FolderOf(outputPath_));
-  outputFile_ = kNoFile;
-  outputPath_.clear();
-  return 0;
+  return output_.commit() ? 0 : kFailed;
 }
 
 int HostPlatform::discardOutput(FileHandle file) {
   if (file != outputFile_ || file == kNoFile) return kFailed;
-  int closed = ::close(file);
-  forgetOutput();
-  return closed == 0 ? 0 : kFailed;
+  outputFile_ = kNoFile;
+  dropBuffers(file);
+  return output_.discard() ? 0 : kFailed;
 }
 
 int HostPlatform::systemRead(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) {

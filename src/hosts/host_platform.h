@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hosts/buffered_platform.h"
+#include "hosts/file_replacement.h"
 
 namespace wdc {
 
@@ -26,10 +27,9 @@ class HostPlatform : public BufferedPlatform {
   int systemClose(FileHandle file) override;
 
  private:
-  // The output being written and the place it goes to when complete.
+  // The output being written, which takes its target's place when complete.
   FileHandle outputFile_ = kNoFile;
-  std::string outputPath_;
-  void forgetOutput();
+  FileReplacement output_;
 };
 
 // The command tail of a host process: its arguments joined with single blanks, each taken

@@ -18,60 +18,6 @@ constexpr int kFailed = -1;
 // ReadFile and WriteFile take a 32-bit count.
 constexpr size_t kLargestTransfer = 1u << 30;
 
-// The new output while it is written, so that Ctrl-C, Ctrl-Break or closing the console
-// removes it. The handler runs on a thread of its own: the name stays in a fixed buffer, and
-// the flag says whether it is whole.
-wchar_t pendingOutput[32768];
-volatile LONG pendingOutputSet = 0;
-
-BOOL WINAPI RemovePendingOutput(DWORD event) {
-  (void)event;
-  // The file is open with delete sharing, so it can go while the main thread still holds it.
-  if (pendingOutputSet != 0) DeleteFileW(pendingOutput);
-  return FALSE;  // the default handler ends the process, as without this one
-}
-
-void InstallConsoleCleanup() {
-  static bool installed = false;
-  if (installed) return;
-  installed = SetConsoleCtrlHandler(RemovePendingOutput, TRUE) != 0;
-}
-
-bool SetPendingOutput(const std::wstring& path) {
-  if (path.size() >= sizeof(pendingOutput) / sizeof(pendingOutput[0])) return false;
-  InterlockedExchange(&pendingOutputSet, 0);
-  std::memcpy(pendingOutput, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-  InterlockedExchange(&pendingOutputSet, 1);
-  return true;
-}
-
-void ClearPendingOutput() { InterlockedExchange(&pendingOutputSet, 0); }
-
-bool SameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
-  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-         a.nFileIndexLow == b.nFileIndexLow;
-}
-
-// The spelling an existing entry has in its folder, so that a replaced driver keeps its
-// name; the name as given when there is no such entry.
-std::wstring ExistingSpelling(const std::wstring& path) {
-  WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(path.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return path;
-  FindClose(search);
-  return FolderOfPath(path) + found.cFileName;
-}
-
-// A name beside the target for the new output, hidden by its leading '.' as on POSIX and
-// unique to this process and attempt.
-std::wstring SlotName(const std::wstring& path, unsigned attempt) {
-  wchar_t suffix[32];
-  swprintf(suffix, sizeof(suffix) / sizeof(suffix[0]), L".%08lx%04x",
-           static_cast<unsigned long>(GetCurrentProcessId()), attempt);
-  const std::wstring folder = FolderOfPath(path);
-  return folder + L"." + path.substr(folder.size()) + suffix;
-}
-
 }  // namespace
 
 WindowsPlatform::WindowsPlatform() {
@@ -144,100 +90,38 @@ int WindowsPlatform::createOutput(const char* target, FileHandle source, FileHan
   if (outputFile_ != kNoFile) return kFailed;
   std::wstring path;
   if (!WindowsPath(target, &path)) return kFailed;
-
-  // What the target is now: a file that may be replaced, or a link, or nothing. The file a
-  // link leads to is judged as on POSIX: it must not be a folder, read-only, or the source.
-  DWORD attributes = GetFileAttributesW(path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    bool link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    HANDLE existing = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (existing == INVALID_HANDLE_VALUE) {
-      if (!link) return kFailed;  // a link that leads nowhere is simply replaced
-    } else {
-      BY_HANDLE_FILE_INFORMATION linked;
-      BY_HANDLE_FILE_INFORMATION read;
-      // A device is never replaced.
-      bool known = GetFileType(existing) == FILE_TYPE_DISK &&
-                   GetFileInformationByHandle(existing, &linked) != 0;
-      CloseHandle(existing);
-      if (!known) return kFailed;
-      if ((linked.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
-        return kFailed;
-      }
-      HANDLE sourceHandle = handleOf(source);
-      if (sourceHandle != INVALID_HANDLE_VALUE && GetFileInformationByHandle(sourceHandle, &read) &&
-          SameFile(read, linked)) {
-        return kFailed;  // the source itself, under another name or through a link
-      }
-    }
-  }
-  const std::wstring folder = FolderOfPath(path);
-  DWORD folderAttributes = GetFileAttributesW(folder.c_str());
-  if (folderAttributes == INVALID_FILE_ATTRIBUTES ||
-      (folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-    return kFailed;
-  }
-
-  InstallConsoleCleanup();
-  HANDLE h = INVALID_HANDLE_VALUE;
-  std::wstring slot;
-  for (unsigned attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
-    slot = SlotName(path, attempt);
-    h = CreateFileW(slot.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return kFailed;
-  }
-  if (h == INVALID_HANDLE_VALUE) return kFailed;
-  FileHandle f = adopt(h);
-  if (f == kNoFile || !SetPendingOutput(slot)) {
-    if (f != kNoFile) closeHandle(f);
-    DeleteFileW(slot.c_str());
-    return kFailed;
-  }
+  FileHandle f = 0;
+  while (f < kMaxFiles && handles_[f] != INVALID_HANDLE_VALUE) ++f;
+  if (f == kMaxFiles) return kFailed;
+  ReplacementRules rules;
+  rules.notThisFile = handleOf(source);
+  if (!output_.begin(path, rules)) return kFailed;
+  handles_[f] = output_.handle();
   outputFile_ = f;
-  outputSlot_ = slot;
-  outputPath_ = path;
   *file = f;
   return 0;
-}
-
-void WindowsPlatform::forgetOutput() {
-  dropBuffers(outputFile_);
-  DeleteFileW(outputSlot_.c_str());
-  ClearPendingOutput();
-  outputFile_ = kNoFile;
-  outputSlot_.clear();
-  outputPath_.clear();
 }
 
 int WindowsPlatform::commitOutput(FileHandle file, const char* target) {
   (void)target;  // the path was completed when the output was created
   if (file != outputFile_ || file == kNoFile) return kFailed;
-  bool written = finishBuffers(file) == 0;
-  // On the disk before it takes the target's place, so that a crash leaves either driver
-  // whole.
-  written = written && FlushFileBuffers(handleOf(file)) != 0;
-  written = closeHandle(file) == 0 && written;
-  if (!written || !MoveFileExW(outputSlot_.c_str(), ExistingSpelling(outputPath_).c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    forgetOutput();
+  outputFile_ = kNoFile;
+  const bool flushed = finishBuffers(file) == 0;
+  handles_[file] = INVALID_HANDLE_VALUE;  // the replacement closes it
+  if (!flushed) {
+    dropBuffers(file);
+    output_.discard();
     return kFailed;
   }
-  ClearPendingOutput();
-  outputFile_ = kNoFile;
-  outputSlot_.clear();
-  outputPath_.clear();
-  return 0;
+  return output_.commit() ? 0 : kFailed;
 }
 
 int WindowsPlatform::discardOutput(FileHandle file) {
   if (file != outputFile_ || file == kNoFile) return kFailed;
+  outputFile_ = kNoFile;
   dropBuffers(file);
-  int closed = closeHandle(file);
-  forgetOutput();
-  return closed;
+  handles_[file] = INVALID_HANDLE_VALUE;
+  return output_.discard() ? 0 : kFailed;
 }
 
 int WindowsPlatform::systemRead(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) {

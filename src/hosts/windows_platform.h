@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hosts/buffered_platform.h"
+#include "hosts/file_replacement.h"
 
 namespace wdc {
 
@@ -40,11 +41,10 @@ class WindowsPlatform : public BufferedPlatform {
   void* handleOf(FileHandle file) const;
   int closeHandle(FileHandle file);
 
-  // The output being written, the new file that holds it, and the place it goes to.
+  // The output being written, which takes its target's place when complete; its handle is
+  // the replacement's, lent to the table above.
   FileHandle outputFile_ = kNoFile;
-  std::wstring outputSlot_;
-  std::wstring outputPath_;
-  void forgetOutput();
+  FileReplacement output_;
 };
 
 // The command tail of this process: its arguments as Windows splits its UTF-16 command line,

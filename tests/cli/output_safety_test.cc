@@ -264,6 +264,57 @@ TEST_F(OutputSafety, AReplacedDriverKeepsItsPermissions) {
   EXPECT_NE(read("PRN.WDR"), "old");
 }
 
+// The driver replaced is its owner's still, set-user-ID bit and all; where the new file could
+// not be, the run is refused as for any target it may not write.
+TEST_F(OutputSafety, AReplacedDriverKeepsItsOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "the owners of these files can only be set by root";
+  const bool canDemote = ::access("/usr/bin/setpriv", X_OK) == 0;
+  struct Case {
+    const char* name;
+    bool asNobody;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    int status;
+  };
+  const Case cases[] = {
+      {"root over nobody's setuid driver", false, 65534, 65534, 04754, 0},
+      {"nobody over root's driver it may write", true, 0, 0, 0666, 255},
+  };
+  // Open to everyone, without the sticky bit, so that nobody may rename over root's files.
+  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  write("prn.wd", kSourceA);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.asNobody && !canDemote) continue;
+    write("PRN.WDR", "old");
+    ASSERT_EQ(::chown((dir_ / "PRN.WDR").c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(::chmod((dir_ / "PRN.WDR").c_str(), c.mode), 0);
+    pid_t child = fork();
+    if (child == 0) {
+      FILE* null = std::freopen("/dev/null", "w", stdout);
+      if (null != nullptr && chdir(dir_.c_str()) == 0) {
+        if (c.asNobody) {
+          execl("/usr/bin/setpriv", "setpriv", "--reuid=nobody", "--regid=nogroup",
+                "--clear-groups", WDC_BINARY, "-q", "prn", nullptr);
+        } else {
+          execl(WDC_BINARY, "wdc", "-q", "prn", nullptr);
+        }
+      }
+      _exit(127);
+    }
+    EXPECT_EQ(wait(child), c.status);
+    struct stat now {};
+    ASSERT_EQ(::stat((dir_ / "PRN.WDR").c_str(), &now), 0);
+    EXPECT_EQ(now.st_uid, c.owner);
+    EXPECT_EQ(now.st_gid, c.group);
+    EXPECT_EQ(now.st_mode & 07777, c.mode);
+    EXPECT_EQ(read("PRN.WDR") == "old", c.status != 0);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"PRN.WDR", "prn.wd"}));
+  }
+  if (!canDemote) GTEST_SKIP() << "no setpriv: the unprivileged case was not run";
+}
+
 // The host as an editor meets it: between the two passes, another file is saved over the
 // source's name by a rename.
 class SavingEditorHost : public wdc::HostPlatform {

@@ -1,9 +1,7 @@
-// wdr lint and wdr fmt over files: what they write where, and their exit statuses.
+// wdr lint over files: what it writes where, and its exit statuses.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,8 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "format/format.h"
-#include "format/format_command.h"
 #include "wdr/command.h"
 #include "wdr/lint_run.h"
 
@@ -24,7 +20,6 @@ namespace fs = std::filesystem;
 const char kSound[] = "COMMANDS\n    RESET   \"<27>E\"\nEND_COMMANDS\n";
 const char kWarned[] = "COMMANDS\n    RESET   \"<27>E\" x\nEND_COMMANDS\n";
 const char kFaulty[] = "COMMANDS\n    XYZ\nEND_COMMANDS\n";
-const char kLoose[] = "COMMANDS\nRESET \"<27>E\"\nEND_COMMANDS\n";
 
 class Files : public ::testing::Test {
  protected:
@@ -126,122 +121,9 @@ TEST_F(Files, LintJsonOnStandardOutput) {
   EXPECT_TRUE(j[1]["notes"].empty());
 }
 
-struct FormatRun {
-  int status;
-  std::string out, err;
-};
-
-FormatRun Fmt(std::vector<std::string> words) {
-  format::FormatCommandArgs args;
-  std::ostringstream out, err;
-  for (const std::string& w : words) {
-    if (w == "--check") {
-      args.check = true;
-    } else if (w == "-i") {
-      args.inPlace = true;
-    } else {
-      args.files.push_back(w);
-    }
-  }
-  int status = format::RunFormat(args, out, err);
-  return {status, out.str(), err.str()};
-}
-
-TEST_F(Files, FmtWritesToStandardOutput) {
-  std::string loose = file("LOOSE.WD", kLoose);
-  FormatRun run = Fmt({loose});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, format::FormatSource(kLoose));
-  EXPECT_EQ(read(loose), kLoose);
-}
-
-TEST_F(Files, FmtCheckNamesTheFilesNotFormatted) {
-  std::string loose = file("LOOSE.WD", kLoose), sound = file("SOUND.WD", kSound);
-  FormatRun run = Fmt({"--check", sound, loose});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, loose + "\n");
-  EXPECT_EQ(read(loose), kLoose);
-  EXPECT_EQ(Fmt({"--check", sound}).status, 0);
-}
-
-TEST_F(Files, FmtInPlaceKeepsThePermissionsAndLeavesNoTemporaryFile) {
-#ifdef _WIN32
-  GTEST_SKIP() << "Windows has no POSIX permissions";
-#endif
-  std::string loose = file("LOOSE.WD", kLoose);
-  ASSERT_EQ(::chmod(loose.c_str(), 0640), 0);
-  FormatRun run = Fmt({"-i", loose});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(read(loose), format::FormatSource(kLoose));
-  struct stat info {};
-  ASSERT_EQ(::stat(loose.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0640u);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
-}
-
-// Files that happen to have the names a new file beside the source might take stay as they
-// were: the new file never takes the name of one that exists.
-TEST_F(Files, FmtInPlaceLeavesFilesBesideItAlone) {
-  std::string loose = file("LOOSE.WD", kLoose);
-  char ownName[64];
-  std::snprintf(ownName, sizeof ownName, "LOOSE.WD.wdr-%08lx-0000",
-                static_cast<unsigned long>(::getpid()));
-  const std::vector<std::string> bystanders = {"LOOSE.WD.wdr-new", ownName};
-  for (const std::string& name : bystanders) file(name, "not a source\n");
-
-  FormatRun run = Fmt({"-i", loose});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(read(loose), format::FormatSource(kLoose));
-  for (const std::string& name : bystanders) {
-    EXPECT_EQ(read((dir_ / name).string()), "not a source\n") << name;
-  }
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
-}
-
-// Through a link, the file it leads to is rewritten in its own folder; the link stays.
-TEST_F(Files, FmtInPlaceThroughALinkRewritesItsTarget) {
-  fs::create_directories(dir_ / "real");
-  fs::create_directories(dir_ / "links");
-  std::string target = file("real/LOOSE.WD", kLoose);
-  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
-  const fs::path link = dir_ / "links" / "LINK.WD";
-  std::error_code error;
-  fs::create_symlink("../real/LOOSE.WD", link, error);
-  if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
-
-  FormatRun run = Fmt({"-i", link.string()});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
-  EXPECT_EQ(fs::read_symlink(link), "../real/LOOSE.WD");
-  EXPECT_EQ(read(target), format::FormatSource(kLoose));
-#ifndef _WIN32
-  struct stat info {};
-  ASSERT_EQ(::stat(target.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0640u);
-#endif
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "real"), fs::directory_iterator()), 1);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "links"), fs::directory_iterator()), 1);
-}
-
-TEST_F(Files, FmtInPlaceRefusesADanglingLink) {
-  fs::create_directories(dir_ / "real");
-  const fs::path link = dir_ / "LINK.WD";
-  std::error_code error;
-  fs::create_symlink(dir_ / "real" / "NONE.WD", link, error);
-  if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
-
-  FormatRun run = Fmt({"-i", link.string()});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "wdr: " + link.string() + ": a symbolic link to a file that does not exist\n");
-  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
-  EXPECT_TRUE(fs::is_empty(dir_ / "real"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
-}
-
 // Names of the command line are UTF-8 on every host, also where the system's own code page
 // cannot spell them.
-TEST_F(Files, LintAndFmtOpenFilesByTheirUtf8Names) {
+TEST_F(Files, LintOpensFilesByTheirUtf8Names) {
   const std::string name = (dir_ / "").string() + "\xCE\xA9MEGA.WD";  // Greek capital omega
   const fs::path path(std::u8string(name.begin(), name.end()));
   std::ofstream(path, std::ios::binary) << kWarned;
@@ -249,17 +131,6 @@ TEST_F(Files, LintAndFmtOpenFilesByTheirUtf8Names) {
   LintRun lint = Lint({name});
   EXPECT_EQ(lint.status, 0);
   EXPECT_NE(lint.err.find(name + ":2:21: warning: "), std::string::npos) << lint.err;
-  FormatRun fmt = Fmt({"-i", name});
-  EXPECT_EQ(fmt.status, 0) << fmt.err;
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), format::FormatSource(kWarned));
-}
-
-TEST_F(Files, FmtUnreadableFiles) {
-  std::string sound = file("SOUND.WD", kSound);
-  FormatRun run = Fmt({(dir_ / "NONE.WD").string(), sound});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.out, kSound);  // the readable file is still written
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ run html GOOD.WDR -o OUT; expect 0 "html -o over an earlier file"
 echo "earlier" > OUT
 run decompile CUT.WDR -o OUT; expect 1 "decompile -o of a cut file"
 [ "$(cat OUT)" = "earlier" ] || fail "a decompile that fails leaves the earlier file alone"
-ls -A | grep -q '^\.wdr-' && fail "a failed -o leaves its new file behind"
+ls -A | grep -q '^\.' && fail "a failed -o leaves its new file behind"
 ls -A folder | grep -q . && fail "a failed -o leaves its new file in the folder"
 
 # --- Usage errors: status 2, a message on standard error, nothing on standard output.

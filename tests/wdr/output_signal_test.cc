@@ -1,11 +1,12 @@
-// wdr -o ended by a signal while its new file is written: the new file goes with the run, and
-// the earlier file at the target stays as it was.
+// wdr -o and wdr fmt -i ended by a signal while the new file is written: the new file goes
+// with the run, and the earlier file at the target stays as it was.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,6 +25,13 @@ namespace wdc::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A source of megabytes that is not in the canonical layout, so that fmt -i rewrites all of it.
+std::string LooseSource() {
+  std::string s = "COMMANDS\r\n";
+  for (int i = 0; i < 400000; ++i) s += "RESET   \"<27>E\"  ! line " + std::to_string(i) + "\r\n";
+  return s + "END_COMMANDS\r\n";
+}
 
 // A driver of 80 translate tables, whose source takes long enough to write that a signal can
 // land in the middle.
@@ -46,11 +54,14 @@ std::string Read(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The new file of a run is hidden beside its target; the tests make no other hidden files.
+bool IsNewFile(const std::string& name) { return !name.empty() && name[0] == '.'; }
+
 std::vector<std::string> NewFiles(const fs::path& dir) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(dir)) {
     std::string name = e.path().filename();
-    if (name.rfind(".wdr-", 0) == 0) names.push_back(name);
+    if (IsNewFile(name)) names.push_back(name);
   }
   return names;
 }
@@ -88,7 +99,7 @@ bool NewFileCreated(int watch) {
     ssize_t n = read(watch, events, sizeof(events));
     for (ssize_t at = 0; at < n;) {
       const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-      if (event->len > 0 && std::string(event->name).rfind(".wdr-", 0) == 0) return true;
+      if (event->len > 0 && IsNewFile(event->name)) return true;
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
     }
   }
@@ -155,18 +166,24 @@ TEST(OutputSignal, TheNewFileGoesWithTheRunAndTheEarlierOneStays) {
   ASSERT_FALSE(driver.empty());
   WriteFile(dir / "BIG.WDR", driver);
   WriteFile(dir / "WORST.WDR", LargestPage());
-  const std::vector<std::vector<std::string>> runs = {{"decompile", "BIG.WDR", "-o", "OUT"},
-                                                      {"html", "WORST.WDR", "-o", "OUT"}};
   const std::string earlier = "! the earlier file\r\n";
+  // fmt -i rewrites OUT itself: its earlier bytes are the source.
+  struct Run {
+    std::vector<std::string> arguments;
+    std::string earlier;
+  };
+  const std::vector<Run> runs = {{{"decompile", "BIG.WDR", "-o", "OUT"}, earlier},
+                                 {{"html", "WORST.WDR", "-o", "OUT"}, earlier},
+                                 {{"fmt", "-i", "OUT"}, LooseSource()}};
 
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE("signal " + std::to_string(signal));
     // Only a stop that comes before the rename tests anything, so each run is tried until one
     // does.
     int landed = 0;
-    for (const std::vector<std::string>& arguments : runs) {
+    for (const Run& run : runs) {
       for (int round = 0; round < 50; ++round) {
-        if (StoppedWhileWriting(dir, arguments, signal, earlier)) {
+        if (StoppedWhileWriting(dir, run.arguments, signal, run.earlier)) {
           ++landed;
           break;
         }
@@ -174,6 +191,45 @@ TEST(OutputSignal, TheNewFileGoesWithTheRunAndTheEarlierOneStays) {
     }
     EXPECT_GT(landed, 0) << "no run was stopped while its new file was written";
   }
+}
+
+// fmt -i ended at moments spread over its whole run, from before it reads the source to after
+// it ends: the source is whole, its old bytes or its new, and nothing is left beside it.
+TEST(OutputSignal, AnInterruptedFmtLeavesTheSourceWhole) {
+  ScratchFolder scratch("wdr-fmt-signal");
+  const fs::path dir = scratch.path();
+  const std::string old = LooseSource();
+  std::ofstream(dir / "BIG.WD", std::ios::binary) << old;
+  timespec t0, t1;
+  clock_gettime(CLOCK_MONOTONIC, &t0);
+  ASSERT_EQ(Wait(StartWdr(dir, {"fmt", "-i", "BIG.WD"})), 0);
+  clock_gettime(CLOCK_MONOTONIC, &t1);
+  const long runUs = (t1.tv_sec - t0.tv_sec) * 1000000 + (t1.tv_nsec - t0.tv_nsec) / 1000;
+  const std::string formatted = Read(dir / "BIG.WD");
+  ASSERT_NE(formatted, old);
+
+  int keptOld = 0;
+  for (int round = 0; round < 60; ++round) {
+    const int signal = round % 2 == 0 ? SIGINT : SIGTERM;
+    SCOPED_TRACE("round " + std::to_string(round) + ", signal " + std::to_string(signal));
+    std::ofstream(dir / "BIG.WD", std::ios::binary) << old;
+    pid_t child = StartWdr(dir, {"fmt", "-i", "BIG.WD"});
+    const long us = runUs * round / 50;
+    timespec pause{us / 1000000, (us % 1000000) * 1000};
+    nanosleep(&pause, nullptr);
+    kill(child, signal);
+    const int status = Wait(child);
+    const std::string now = Read(dir / "BIG.WD");
+    ASSERT_TRUE(now == old || now == formatted) << "a source of " << now.size() << " bytes";
+    if (now == old) {
+      ++keptOld;
+      EXPECT_EQ(status, -signal);
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"BIG.WD"});
+  }
+  EXPECT_GT(keptOld, 0) << "no signal landed during a run";
 }
 
 }  // namespace

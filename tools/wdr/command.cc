@@ -38,7 +38,7 @@ int WriteOutput(const std::string& text, const std::string& outputPath) {
     Complain("cannot write standard output: " + error);
     return kStatusFailed;
   }
-  if (ReplaceFile(outputPath, text, &error)) return kStatusDone;
+  if (ReplaceFile(outputPath, text, AtALink::kReplace, &error)) return kStatusDone;
   Complain("cannot write " + outputPath + ": " + error);
   return kStatusFailed;
 }

@@ -1,11 +1,9 @@
-// Input and output files of wdr on Windows: full paths under "\\?\", so that a name such as
-// PRN.WD is a file as it is on POSIX, one handle per file, and a new file renamed into place.
+// Input and standard output of wdr on Windows: full paths under "\\?\", so that a name such as
+// PRN.WD is a file as it is on POSIX, and one handle per file.
 #include <windows.h>
 // The system's ReplaceFile would take the place of wdr's own.
 #undef ReplaceFile
 
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "base/utf8.h"
@@ -98,50 +96,6 @@ bool ReadInputFile(const std::string& path, std::vector<uint8_t>* bytes, std::st
 
 bool WriteStandardOutput(const std::string& text, std::string* error) {
   return WriteAll(GetStdHandle(STD_OUTPUT_HANDLE), text, error);
-}
-
-bool ReplaceFile(const std::string& path, const std::string& text, std::string* error) {
-  if (path.empty() || path.back() == '/' || path.back() == '\\') {
-    *error = "names a folder, not a file";
-    return false;
-  }
-  const std::wstring target = HostPath(path);
-  const std::wstring folder = FolderOfPath(target);
-  HANDLE h = INVALID_HANDLE_VALUE;
-  std::wstring slot;
-  for (unsigned attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
-    wchar_t suffix[32];
-    swprintf(suffix, sizeof(suffix) / sizeof(suffix[0]), L".wdr-%08lx%04x",
-             static_cast<unsigned long>(GetCurrentProcessId()), attempt);
-    slot = folder + suffix;
-    h = CreateFileW(slot.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                    nullptr);
-    if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
-  }
-  if (h == INVALID_HANDLE_VALUE) {
-    *error = "cannot create a file beside it: " + files::SystemErrorText(GetLastError());
-    return false;
-  }
-  bool ok = WriteAll(h, text, error);
-  if (ok && !FlushFileBuffers(h)) {
-    *error = files::SystemErrorText(GetLastError());
-    ok = false;
-  }
-  if (!CloseHandle(h) && ok) {
-    *error = files::SystemErrorText(GetLastError());
-    ok = false;
-  }
-  if (ok && !MoveFileExW(slot.c_str(), target.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DWORD code = GetLastError();
-    DWORD attributes = GetFileAttributesW(target.c_str());
-    *error = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)
-                 ? std::strerror(EISDIR)
-                 : files::SystemErrorText(code);
-    ok = false;
-  }
-  if (!ok) DeleteFileW(slot.c_str());
-  return ok;
 }
 
 }  // namespace wdc::wdr

@@ -1,15 +1,14 @@
 // wdr fmt: driver sources in the canonical layout, checked, or rewritten in place.
 #include <CLI/CLI.hpp>
 #include <memory>
-#include <sstream>
 
-#include "format/format_command.h"
 #include "wdr/command.h"
+#include "wdr/fmt_run.h"
 
 namespace wdc::wdr {
 
 void AddFmtCommand(CLI::App& app, RunStatus& status) {
-  auto args = std::make_shared<format::FormatCommandArgs>();
+  auto args = std::make_shared<FormatCommandArgs>();
   CLI::App* fmt = app.add_subcommand(
       "fmt", "Write each source in the canonical layout (to standard output without -i)");
   fmt->add_option("FILE", args->files, "The driver sources (.WD)")->required();
@@ -19,17 +18,10 @@ void AddFmtCommand(CLI::App& app, RunStatus& status) {
                 "Rewrite each file in place (a new file in its folder, renamed over it)")
       ->excludes(check);
   fmt->callback([args, &status] {
-    std::ostringstream out, err;
-    int result = format::RunFormat(*args, out, err);
-    std::string complaints = err.str();
-    for (size_t at = 0; at < complaints.size();) {
-      size_t end = complaints.find('\n', at);
-      std::string line = complaints.substr(at, end - at);
-      // RunFormat names the program itself.
-      Complain(line.rfind("wdr: ", 0) == 0 ? line.substr(5) : line);
-      at = end == std::string::npos ? complaints.size() : end + 1;
-    }
-    status.raise(std::max(result, WriteOutput(out.str())));
+    FormatResult result = RunFormat(*args);
+    for (const std::string& complaint : result.complaints) Complain(complaint);
+    status.raise(result.status);
+    status.raise(WriteOutput(result.output));
   });
 }
 
