@@ -7,7 +7,7 @@
 #include "base/status.h"
 #include "lint/lint_observer.h"
 #include "lint/warning_list.h"
-#include "output/record_format.h"
+#include "output/format_rules.h"
 #include "source/values.h"
 
 namespace wdc::lint {
@@ -77,6 +77,10 @@ void LintObserver::blockStarted(BlockKind kind) {
     case BlockKind::kTranslates:
       translated_.assign(256, Location{});
       break;
+    case BlockKind::kWidths:
+      spaceHasWidth_ = false;
+      tableName_ = reader_->argument();
+      break;
     default:
       break;
   }
@@ -88,6 +92,9 @@ void LintObserver::blockEnded(BlockKind kind) {
     return;
   }
   if (kind == BlockKind::kFont) fontSummary();
+  if (kind == BlockKind::kWidths && !spaceHasWidth_ && !open_.empty()) {
+    noSpaceWidth_.insert(tableName_);
+  }
   if (!open_.empty()) open_.pop_back();
 }
 
@@ -131,6 +138,7 @@ void LintObserver::argumentRead(ArgumentUse use) {
 
 void LintObserver::commandsStatement(int index) {
   using namespace commands_keyword;
+  if (index == kFlags) undefinedFlags(format::kDefinedGlobalFlags);
   if (index < kFirstSlotKeyword) return;  // FLAGS, USE_DYL, HP_PCL_COMPATIBLE
   Location& before = commandGiven_[static_cast<size_t>(index - kFirstSlotKeyword)];
   if (before.line != 0) {
@@ -146,8 +154,12 @@ void LintObserver::modelStatement(int index) {
   using namespace model_keyword;
   if (index == kTypeface) {
     listed_.clear();  // its pieces are looked up next
+  } else if (index == kFlags) {
+    undefinedFlags(format::kDefinedModelFlags);
   } else if (index == kName && reader_->argument()[0] == 0) {
     warn(warn::kEmptyName, keywordRange(), "empty NAME: the model has no name");
+  } else if (index == kMinX || index == kMinY) {
+    zeroValue("the model a step of 0");
   }
 }
 
@@ -175,17 +187,30 @@ void LintObserver::typefaceStatement(int index) {
     case kTfFlags: {
       uint16_t value = 0;
       if (reader_->readHexArgument(&value) == status::kOk) lateFlag(value);
+      undefinedFlags(format::kDefinedTypefaceFlags);
       break;
     }
     case kTfProportional:
     case kTfScaled:
       lateFlag(index == kTfProportional ? format::kTypefaceProportional : format::kTypefaceScaled);
       break;
-    case kTfName:
-      if (reader_->argument()[0] == 0) {
+    case kTfName: {
+      std::string name = reader_->argument();
+      if (name.empty()) {
         warn(warn::kEmptyName, keywordRange(), "empty NAME: the typeface has no name");
+        break;
       }
+      for (const TypefaceName& other : typefaceNames_) {
+        if (other.name != name) continue;
+        warn(warn::kDuplicateTypefaceName, argumentRange(),
+             "the typeface of line " + std::to_string(other.where.line) + " has the name '" + name +
+                 "' too: the user cannot tell them apart",
+             {Note{other.where, "named here"}});
+        break;
+      }
+      typefaceNames_.push_back(TypefaceName{std::move(name), argumentRange()});
       break;
+    }
     default:
       break;  // the others have no check of their own; a FONT block is checked as it is read
   }
@@ -202,6 +227,17 @@ void LintObserver::fontStatement(int index) {
     case kFWidthScale: {
       uint16_t value = 0;
       if (reader_->readDecimalArgument(&value) != status::kOk) break;
+      if (index == kFHeight) zeroValue("the font a height of 0");
+      if (index == kFWidthScale && value == 0 && proportional_) {
+        if (!font_.tableSeen) {
+          // A width table met later turns it into 1.
+          font_.scaleZeroAt = argumentRange();
+          font_.scaleMend = lineFix(parts().argumentBegin, parts().argumentEnd, "1");
+        } else {
+          warn(warn::kWidthScale, argumentRange(),
+               "WIDTH_SCALE 0 after a width table scales the font's widths by 0");
+        }
+      }
       if (index == kFHeight) font_.height = value;
       if (index == kFHeightMax) font_.heightMax = value, font_.maxAt = keywordRange();
       if (index == kFHeightDelta) font_.heightDelta = value, font_.deltaAt = keywordRange();
@@ -217,6 +253,10 @@ void LintObserver::fontStatement(int index) {
       // One of the widths: the number of a monospaced typeface lands in a byte.
       uint16_t value = 0;
       if (proportional_ || parseUnsigned(reader_->argument(), 10, &value) != status::kOk) break;
+      if (index == kFWidth && value == 0) {
+        warn(warn::kZeroWidth, argumentRange(),
+             "WIDTH 0 gives the characters of the font no width: they take no room");
+      }
       if (value > 0xFF) {
         warn(warn::kWidthWraps, argumentRange(),
              std::string(reader_->keyword()) + " " + std::to_string(value) + " is stored as " +
@@ -265,6 +305,7 @@ void LintObserver::widthPair(const TablePair& pair) {
   checkNumber(pair.code, 10, true, pair.codeAt, "the code");
   if (pair.codeValue < 0 || pair.repeated || pair.value == nullptr) return;
   checkNumber(pair.value, 10, true, pair.valueAt, "the width");
+  if (pair.codeValue == ' ' && parseByteValue(pair.value) > 0) spaceHasWidth_ = true;
 }
 
 void LintObserver::translatePair(const TablePair& pair) {
@@ -289,6 +330,11 @@ void LintObserver::translatePair(const TablePair& pair) {
   }
   uint32_t valueAt = pair.valueAt;
   uint32_t quoteAt = valueAt - 1;
+  if (pair.value[0] == 0 && pair.codeValue >= 0) {
+    warn(warn::kEmptyTranslation, here(pair.codeAt, valueAt + 1),
+         "the code " + std::to_string(pair.codeValue) +
+             " is translated to nothing: the character is not printed");
+  }
   if (std::strchr(reader_->lineText() + valueAt, '"') == nullptr) {
     warn(warn::kUnclosedQuote, here(quoteAt, quoteAt + 1),
          "the double quote is never closed: the string runs to the end of the line");

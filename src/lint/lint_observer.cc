@@ -2,13 +2,17 @@
 #include "lint/lint_observer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdio>
 #include <cstring>
 
 #include "base/chars.h"
 #include "base/keywords.h"
 #include "base/status.h"
+#include "base/utf8.h"
 #include "compile/symbol_tables.h"
 #include "lint/warning_list.h"
+#include "platform/code_page_850.h"
 #include "walk/watch.h"
 
 namespace wdc::lint {
@@ -29,7 +33,100 @@ void LintObserver::Run() {
 void LintObserver::lineRead(int status) {
   line_ = static_cast<uint32_t>(reader_->lineNumber());
   partsValid_ = false;
-  if (pass_ == 2 && status == status::kLineTooLong) lineTooLong();
+  if (pass_ != 2 || status == status::kEndOfSource) return;
+  if (status == status::kLineTooLong) lineTooLong();
+  codePage();
+}
+
+void LintObserver::decisionTaken(Decision decision, LineSpan span) {
+  if (pass_ != 2) return;
+  switch (decision) {
+    case Decision::kCommentInWord:
+      commentInWord(span);
+      break;
+    case Decision::kZeroEndsText:
+      warn(warn::kZeroByte, here(span.begin, span.begin + 1u),
+           "a zero byte ends the line here: the rest of it is not read");
+      break;
+    case Decision::kWidthZero:
+      warn(warn::kZeroWidth, here(span.begin, span.end),
+           "a width of 0 reads as no width: the character takes no room, and a later pair may "
+           "give it another width without a message");
+      break;
+    case Decision::kWidthScaleDefault:
+      if (font_.scaleZeroAt.line != 0) {
+        warn(warn::kWidthScale, font_.scaleZeroAt,
+             "WIDTH_SCALE 0 in a typeface with width tables is read as 1", {}, {font_.scaleMend});
+        font_.scaleZeroAt = Location{};
+      }
+      font_.tableSeen = true;
+      break;
+    default:
+      break;  // warned where lint reads the statement, or deliberately silent
+  }
+}
+
+// A "!" that cuts a word short: the word as written, and what the compiler keeps of it.
+void LintObserver::commentInWord(LineSpan span) {
+  const SourceReader::Spans& s = reader_->spans();
+  std::string_view raw = bytes_.substr(s.lineStart, s.lineEnd - s.lineStart);
+  size_t bang = span.begin;
+  if (bang >= raw.size()) return;
+  size_t begin = bang, end = bang;
+  auto blank = [&](size_t i) { return isBlank(static_cast<unsigned char>(raw[i])); };
+  while (begin > 0 && !blank(begin - 1)) --begin;
+  while (end < raw.size() && !blank(end)) ++end;
+  std::string_view word = raw.substr(begin, end - begin);
+  warn(warn::kCommentInWord, here(static_cast<uint32_t>(bang), static_cast<uint32_t>(end)),
+       "'" + std::string(word) + "' is read as '" + std::string(raw.substr(begin, bang - begin)) +
+           "': a '!' inside a word starts a comment");
+}
+
+// Bytes of the text the compiler reads that are a character of UTF-8: an editor that saved
+// the source as UTF-8 gave them, and the compiler reads each byte as code page 850.
+void LintObserver::codePage() {
+  std::string_view text(reader_->lineText());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) < 0xC2) continue;
+    Utf8Char c = DecodeUtf8(text, i);
+    if (!c.valid || c.length < 2) continue;
+    std::string asRead;
+    for (size_t k = i; k < i + c.length; ++k) {
+      AppendUtf8(CodePage850ToUnicode(static_cast<unsigned char>(text[k])), &asRead);
+    }
+    std::vector<Fix> fixes;
+    int byte = UnicodeToCodePage850(c.code);
+    if (byte >= 0) {
+      fixes.push_back(lineFix(static_cast<uint32_t>(i), static_cast<uint32_t>(i + c.length),
+                              std::string(1, static_cast<char>(byte))));
+    }
+    warn(warn::kCodePage, here(static_cast<uint32_t>(i), static_cast<uint32_t>(i + c.length)),
+         "'" + std::string(text.substr(i, c.length)) +
+             "' is written in UTF-8, but the source is read as code page 850: its " +
+             std::to_string(c.length) + " bytes are '" + asRead + "' there",
+         {}, std::move(fixes));
+    i += c.length - 1;
+  }
+}
+
+void LintObserver::undefinedFlags(uint16_t defined) {
+  uint16_t value = 0;
+  if (reader_->readHexArgument(&value) != status::kOk) return;
+  uint16_t unknown = static_cast<uint16_t>(value & ~defined);
+  if (unknown == 0) return;
+  char bits[8];
+  std::snprintf(bits, sizeof(bits), "0x%04X", unknown);
+  warn(warn::kUndefinedFlag, argumentRange(),
+       "FLAGS " + std::string(reader_->argument()) + " sets " +
+           (std::has_single_bit(unknown) ? "the bit " : "the bits ") + bits +
+           ", which the driver format does not define");
+}
+
+void LintObserver::zeroValue(const char* what) {
+  uint16_t value = 1;
+  if (reader_->readDecimalArgument(&value) != status::kOk || value != 0) return;
+  warn(warn::kZeroValue, argumentRange(),
+       std::string(reader_->keyword()) + " 0 gives " + what + ": no printer can use it");
 }
 
 void LintObserver::lineTooLong() {
@@ -186,6 +283,17 @@ void LintObserver::finish() {
                " needs a " + KindName(ref.kind) + " block",
            {Note{s.where, "'" + ref.name + "' is defined here"}});
     }
+  }
+
+  // A table that a typeface uses, and that gives the space no width.
+  for (const Reference& ref : references_) {
+    if (ref.kind != BlockKind::kWidths || noSpaceWidth_.erase(ref.name) == 0) continue;
+    auto found = symbolIndex_.find(ref.name);
+    if (found == symbolIndex_.end()) continue;
+    warn(warn::kSpaceWidth, symbols_[found->second].where,
+         "the table '" + ref.name +
+             "' gives the space (byte 32) no width: words set with it run together",
+         {Note{ref.where, "used here"}});
   }
 
   for (const Symbol& s : symbols_) {

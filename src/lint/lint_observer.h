@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/diagnostics.h"
@@ -43,6 +44,7 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   void blockLookedUp(BlockKind wanted, const char* keyword, size_t from, size_t to,
                      int32_t record) override;
   void pairRead(BlockKind block, const TablePair& pair) override;
+  void decisionTaken(Decision decision, LineSpan span) override;
   void receive(const Diagnostic& diagnostic) override;
 
  private:
@@ -71,6 +73,14 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   struct FontSizes {
     uint16_t height = 0, heightMax = 0, heightDelta = 0;
     Location maxAt, deltaAt;
+    // A WIDTH_SCALE of 0, and the mend that makes it the 1 a width table turns it into.
+    Location scaleZeroAt;
+    Fix scaleMend;
+    bool tableSeen = false;
+  };
+  struct TypefaceName {
+    std::string name;
+    Location where;
   };
   // The statements of each kind of block (block_checks.cc).
   void commandsStatement(int index);
@@ -91,6 +101,10 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   bool warnTrailing(const char* text, int base, bool sign, uint32_t offset, const char* what);
 
   void lineTooLong();
+  void commentInWord(LineSpan span);
+  void codePage();
+  void undefinedFlags(uint16_t defined);
+  void zeroValue(const char* what);
   void checkLastLine();
   void finish();
 
@@ -136,6 +150,10 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   std::vector<Location> translated_;    // where each code of the open TRANSLATES block was
   std::vector<std::string> listed_;     // the pieces of a model's TYPEFACE line so far
   uint16_t typefaceFlags_ = 0;
+  std::vector<TypefaceName> typefaceNames_;
+  bool spaceHasWidth_ = false;                    // in the WIDTHS block being read
+  std::string tableName_;                         // the name of that block
+  std::unordered_set<std::string> noSpaceWidth_;  // the tables that give the space no width
   Location firstFont_;
   bool proportional_ = false;
   FontSizes font_;

@@ -29,6 +29,16 @@ constexpr WarningInfo kWarnings[] = {
     {kUnclosedQuote, "a double quote that is never closed"},
     {kDuplicateTranslation, "a code translated twice in one TRANSLATES block"},
     {kMissingLineEnd, "a last line without a line end, which is not read"},
+    {kCommentInWord, "a '!' inside a word, which starts a comment there"},
+    {kZeroByte, "a zero byte, which ends the line"},
+    {kCodePage, "bytes of UTF-8 in a source that is read as code page 850"},
+    {kZeroWidth, "a width of 0, which the compiler cannot tell from no width"},
+    {kSpaceWidth, "a width table that gives the space no width"},
+    {kWidthScale, "a WIDTH_SCALE of 0 in a typeface with width tables"},
+    {kEmptyTranslation, "a translation to nothing, which drops the character"},
+    {kZeroValue, "a step or a height of 0, which no printer can use"},
+    {kUndefinedFlag, "flag bits that the driver format does not define"},
+    {kDuplicateTypefaceName, "two typefaces of the same name"},
 };
 
 }  // namespace

@@ -24,5 +24,15 @@ inline constexpr const char* kUnquotedFolded = "unquoted-folded";
 inline constexpr const char* kUnclosedQuote = "unclosed-quote";
 inline constexpr const char* kDuplicateTranslation = "duplicate-translation";
 inline constexpr const char* kMissingLineEnd = "missing-line-end";
+inline constexpr const char* kCommentInWord = "comment-in-word";
+inline constexpr const char* kZeroByte = "zero-byte";
+inline constexpr const char* kCodePage = "code-page";
+inline constexpr const char* kZeroWidth = "zero-width";
+inline constexpr const char* kSpaceWidth = "space-width";
+inline constexpr const char* kWidthScale = "width-scale";
+inline constexpr const char* kEmptyTranslation = "empty-translation";
+inline constexpr const char* kZeroValue = "zero-value";
+inline constexpr const char* kUndefinedFlag = "undefined-flag";
+inline constexpr const char* kDuplicateTypefaceName = "duplicate-typeface-name";
 
 }  // namespace wdc::lint::warn

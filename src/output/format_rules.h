@@ -24,6 +24,13 @@ inline bool WidthsAgree(const uint8_t* widths) {
   return true;
 }
 
+// The flag bits the format defines, of the header, a model and a typeface: a driver with
+// others set means something to no reader of it.
+inline constexpr uint16_t kDefinedGlobalFlags = kGlobalUseDyl | kGlobalHpPclCompatible;
+inline constexpr uint16_t kDefinedModelFlags = kModelLandscapeAvailable | kModelMinXIsDotsPerInch;
+inline constexpr uint16_t kDefinedTypefaceFlags =
+    kTypefaceProportional | kTypefaceScaled | kTypefaceSerif | kTypefaceMultipleWidthTables;
+
 // The sizes a font entry gives: one for a single height, else the steps of its range, in
 // 16-bit arithmetic with truncating division as the typeface record's size count adds them.
 inline uint16_t FontSizeCount(uint16_t height, uint16_t heightMax, uint16_t heightDelta) {

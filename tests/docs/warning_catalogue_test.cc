@@ -66,6 +66,19 @@ TEST_P(WarningExample, PrintsWhatTheDocumentShows) {
   ASSERT_TRUE(e.hasSource);
   std::string source = e.source;
   if (e.settings.count("nolineend") != 0 && source.size() >= 2) source.resize(source.size() - 2);
+  // Bytes a page cannot show are written \xHH.
+  if (e.settings.count("escapes") != 0) {
+    std::string bytes;
+    for (size_t i = 0; i < source.size(); ++i) {
+      if (source.compare(i, 2, "\\x") == 0 && i + 4 <= source.size()) {
+        bytes += static_cast<char>(std::stoi(source.substr(i + 2, 2), nullptr, 16));
+        i += 3;
+      } else {
+        bytes += source[i];
+      }
+    }
+    source = bytes;
+  }
 
   // The words after "wdr lint": -W options, then the file.
   wdr::LintCommandArgs args;

@@ -58,6 +58,26 @@ Driver WithExtra(std::string lines) {
   return d;
 }
 
+// A driver whose typeface is proportional: its FONT block has the lines `widths`, and the
+// WIDTHS block W after the model has the pairs `pairs`. The table opens on line 20.
+Driver Proportional(std::string widths, std::string pairs) {
+  Driver d;
+  d.typeface = "    NAME    \"Pica\"\n    TYPE    PICA\n    PROPORTIONAL\n";
+  d.font = "        HEIGHT  240\n" + widths + "        COMMAND \"<27>P\"\n";
+  d.extra = "WIDTHS W\n" + pairs + "END_WIDTHS\n";
+  return d;
+}
+
+// A driver with a second typeface B named `name`, whose NAME line is line 20.
+Driver TwoTypefaces(const std::string& name) {
+  Driver d;
+  d.model = "    NAME    \"Orrin\"\n    MIN_X   120\n    MIN_Y   216\n    TYPEFACE A,B\n";
+  d.extra = "TYPEFACE B\n    NAME    \"" + name +
+            "\"\n    TYPE    PICA\n    FONT\n        HEIGHT  240\n        WIDTH   12\n"
+            "        COMMAND \"<27>Q\"\n    END_FONT\nEND_TYPEFACE\n";
+  return d;
+}
+
 struct Case {
   const char* label;
   const char* warning;
@@ -160,8 +180,8 @@ std::vector<Case> Cases() {
        "WIDTHS W\n    71:1 72:2\nEND_WIDTHS\n"},
       {"pairs_joined_by_semicolon", "trailing-characters",
        "WIDTHS W\n    80:10;81:11\nEND_WIDTHS\n", 2, "WIDTHS W\n    80:10 81:11\nEND_WIDTHS\n"},
-      {"hexadecimal_prefix", "trailing-characters", WithCommands("    FLAGS 0x10\n").text(), 2,
-       WithCommands("    FLAGS 10\n").text()},
+      {"hexadecimal_prefix", "trailing-characters", WithCommands("    FLAGS 0x2\n").text(), 2,
+       WithCommands("    FLAGS 2\n").text()},
       {"width_above_255", "width-wraps",
        WithFont("        HEIGHT 240\n        WIDTH 300\n        COMMAND \"<27>P\"\n").text(), 9,
        WithFont("        HEIGHT 240\n        WIDTH 30\n        COMMAND \"<27>P\"\n").text()},
@@ -189,6 +209,36 @@ std::vector<Case> Cases() {
       {"quote_never_closed", "unclosed-quote",
        WithTypeface("    NAME \"Dft ! pica\n    TYPE PICA\n").text(), 5,
        WithTypeface("    NAME \"Dft\" ! pica\n    TYPE PICA\n").text()},
+      {"bang_inside_a_word", "comment-in-word", WithCommands("    MOVE_RIGHT <27>!\n").text(), 2,
+       WithCommands("    MOVE_RIGHT \"<27>!\"\n").text()},
+      {"zero_byte_in_a_line", "zero-byte",
+       WithCommands(std::string("    RESET \"<27>E\"\0 x\n", 19)).text(), 2, kPica},
+      {"source_saved_as_utf8", "code-page",
+       WithTypeface("    NAME \"Harrow Rom\xC3\xA1n\"\n    TYPE PICA\n").text(), 5,
+       WithTypeface("    NAME \"Harrow Rom\xA0n\"\n    TYPE PICA\n").text()},
+      {"width_of_0_in_a_table", "zero-width", "WIDTHS W\n    9:10 15:10 32:10 65:0\nEND_WIDTHS\n",
+       2, "WIDTHS W\n    9:10 15:10 32:10 65:10\nEND_WIDTHS\n"},
+      {"monospaced_width_of_0", "zero-width",
+       WithFont("        HEIGHT 240\n        WIDTH 0\n        COMMAND \"<27>P\"\n").text(), 9,
+       kPica},
+      {"table_without_a_space", "space-width",
+       Proportional("        WIDTH W\n", "    65:10\n").text(), 20,
+       Proportional("        WIDTH W\n", "    9:10 15:10 32:10 65:10\n").text()},
+      {"width_scale_of_0", "width-scale",
+       Proportional("        WIDTH_SCALE 0\n        WIDTH W\n", "    9:10 15:10 32:10\n").text(),
+       10,
+       Proportional("        WIDTH_SCALE 1\n        WIDTH W\n", "    9:10 15:10 32:10\n").text()},
+      {"translation_to_nothing", "empty-translation",
+       "TRANSLATES X\n    225:\"\"\nEND_TRANSLATES\n", 2,
+       "TRANSLATES X\n    225:\"ss\"\nEND_TRANSLATES\n"},
+      {"step_of_0", "zero-value",
+       WithModel("    NAME \"Orrin\"\n    MIN_X   0\n    MIN_Y   216\n    TYPEFACE A\n").text(), 15,
+       kPica},
+      {"flag_bit_not_defined", "undefined-flag",
+       WithTypeface("    NAME \"Pica\"\n    TYPE PICA\n    FLAGS 10\n").text(), 7,
+       WithTypeface("    NAME \"Pica\"\n    TYPE PICA\n    FLAGS 4\n").text()},
+      {"two_typefaces_of_one_name", "duplicate-typeface-name", TwoTypefaces("Pica").text(), 20,
+       TwoTypefaces("Pica Bold").text()},
   };
 }
 
