@@ -57,6 +57,7 @@ enum class Decision : uint8_t {
   kWidthScaleDefault,  // a typeface with width tables scales its widths by at least 1
   kStyleWidthDefault,  // a style the FONT block gives no width takes the plain width
   kCommandReplaced,    // a command given again: the earlier one is dropped
+  kCount,              // not a decision: the number of them
 };
 
 // One pair of a WIDTHS or TRANSLATES line, as its scanners cut it out of the line: the

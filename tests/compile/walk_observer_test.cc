@@ -35,6 +35,8 @@ const char* NameOf(Decision d) {
       return "style-width-default";
     case Decision::kCommandReplaced:
       return "command-replaced";
+    case Decision::kCount:
+      break;
   }
   return "?";
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalogue.h"
+#include "lint/decisions.h"
 #include "lint/lint.h"
 #include "wdr/lint_run.h"
 
@@ -49,6 +50,33 @@ TEST(WarningCatalogue, EachEntryFiresAndShowsItsFixSilent) {
     }
     EXPECT_TRUE(fires) << heading << ": no example shows the warning";
     EXPECT_TRUE(silent) << heading << ": no example shows a fixed source";
+  }
+}
+
+// The table of the compiler's silent decisions lists each decision of the walk, in order,
+// with the warning that reports it, or "none" and the reason.
+TEST(DecisionTable, ListsEveryDecisionWithItsWarningOrReason) {
+  std::string text = ReadFile(kSourceDir + "/docs/language.md");
+  size_t section = text.find("## 8. Decisions without a message");
+  ASSERT_NE(section, std::string::npos);
+  std::istringstream lines(text.substr(section));
+  std::vector<std::pair<std::string, std::string>> rows;  // decision, what reports it
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("| `", 0) != 0) continue;
+    size_t nameEnd = line.find('`', 3);
+    size_t lastBar = line.rfind(" | ");
+    rows.emplace_back(line.substr(3, nameEnd - 3), line.substr(lastBar + 3));
+  }
+  std::span<const lint::DecisionRule> rules = lint::DecisionRules();
+  ASSERT_EQ(rows.size(), rules.size());
+  for (size_t i = 0; i < rules.size(); ++i) {
+    EXPECT_EQ(rows[i].first, rules[i].name);
+    if (rules[i].warning != nullptr) {
+      EXPECT_EQ(rows[i].second.rfind("`" + std::string(rules[i].warning) + "`", 0), 0u)
+          << rows[i].first << " is reported by " << rules[i].warning;
+    } else {
+      EXPECT_EQ(rows[i].second.rfind("none: ", 0), 0u) << rows[i].first << " is silent";
+    }
   }
 }
 
