@@ -13,23 +13,6 @@
 namespace wdc::lint {
 namespace {
 
-const KeywordTable& TableOf(BlockKind kind) {
-  switch (kind) {
-    case BlockKind::kCommands:
-      return kCommandsKeywords;
-    case BlockKind::kTypeface:
-      return kTypefaceKeywords;
-    case BlockKind::kTranslates:
-      return kTranslatesKeywords;
-    case BlockKind::kWidths:
-      return kWidthsKeywords;
-    case BlockKind::kModel:
-      return kModelKeywords;
-    default:
-      return kFontKeywords;
-  }
-}
-
 bool IsNamed(BlockKind kind) {
   return kind == BlockKind::kTypeface || kind == BlockKind::kTranslates ||
          kind == BlockKind::kWidths;
@@ -100,6 +83,7 @@ void LintObserver::blockEnded(BlockKind kind) {
 
 void LintObserver::statementRead(BlockKind block, int index, StatementUse use) {
   taken_ = false;
+  unknownIn_ = use == StatementUse::kUnknown ? block : BlockKind::kTopLevel;
   if (use == StatementUse::kUnknown) checkInside();
   if (use != StatementUse::kTaken) return;
   if (block == BlockKind::kWidths || block == BlockKind::kTranslates) {
@@ -360,7 +344,7 @@ void LintObserver::checkInside() {
     std::array<bool, 256> first{};
     for (int kind = 1; kind <= static_cast<int>(BlockKind::kFont); ++kind) {
       first[static_cast<unsigned char>(
-          TableOf(static_cast<BlockKind>(kind)).words[kCloseIndex][0])] = true;
+          KeywordsOf(static_cast<BlockKind>(kind)).words[kCloseIndex][0])] = true;
       if (kind != static_cast<int>(BlockKind::kFont)) {
         first[static_cast<unsigned char>(kTopLevelKeywords.words[kind][0])] = true;
       }
@@ -376,7 +360,7 @@ void LintObserver::checkInside() {
   for (int other = top_level_keyword::kCommands; other <= top_level_keyword::kModel; ++other) {
     auto kind = static_cast<BlockKind>(other);
     closesOther |=
-        kind != open_.back().kind && std::strcmp(keyword, TableOf(kind).words[kCloseIndex]) == 0;
+        kind != open_.back().kind && std::strcmp(keyword, KeywordsOf(kind).words[kCloseIndex]) == 0;
   }
   if (!opens && !closesOther) return;
   OpenBlock& b = open_.back();
@@ -384,8 +368,8 @@ void LintObserver::checkInside() {
   std::string kind = KindName(b.kind);
   warn(warn::kUnclosedBlock, keywordRange(),
        std::string(keyword) + " inside the " + kind + " block of line " +
-           std::to_string(b.where.line) + ", which has no " + TableOf(b.kind).words[kCloseIndex] +
-           " before it",
+           std::to_string(b.where.line) + ", which has no " +
+           KeywordsOf(b.kind).words[kCloseIndex] + " before it",
        {Note{b.where, "the " + kind + " block opens here"}});
 }
 

@@ -24,6 +24,25 @@ std::string KindName(BlockKind kind) {
   return "FONT";
 }
 
+const KeywordTable& KeywordsOf(BlockKind kind) {
+  switch (kind) {
+    case BlockKind::kTopLevel:
+      return kTopLevelKeywords;
+    case BlockKind::kCommands:
+      return kCommandsKeywords;
+    case BlockKind::kTypeface:
+      return kTypefaceKeywords;
+    case BlockKind::kTranslates:
+      return kTranslatesKeywords;
+    case BlockKind::kWidths:
+      return kWidthsKeywords;
+    case BlockKind::kModel:
+      return kModelKeywords;
+    default:
+      return kFontKeywords;
+  }
+}
+
 void LintObserver::Run() {
   WatchCompilation(bytes_, *this, *this);
   checkLastLine();
@@ -231,9 +250,79 @@ void LintObserver::receive(const Diagnostic& d) {
   }
   if (d.message.id == msg::MessageId::kIllegal && notePending_) {
     f.notes.push_back(std::move(pendingNote_));
+    suggestName(f, pendingName_, pendingKind_);
   }
+  if (d.message.id == msg::MessageId::kIllegalCommand) suggestKeyword(f);
+  if (d.message.id == msg::MessageId::kMissingDelimiter) noteCutPairs(f);
   notePending_ = false;
+  unknownIn_ = BlockKind::kTopLevel;
   errors_.push_back(std::move(f));
+}
+
+std::string LintObserver::Nearest(const std::string& word, const std::vector<std::string>& words) {
+  // Edits, with a swap of two neighbours as one, that still leave the word recognisable.
+  size_t allowed = word.size() <= 4 ? 1 : word.size() <= 10 ? 2 : 3;
+  auto distance = [](const std::string& a, const std::string& b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+      for (size_t j = 1; j <= b.size(); ++j) {
+        size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+        d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+        if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+          d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+      }
+    }
+    return d[a.size()][b.size()];
+  };
+  std::string best;
+  size_t bestDistance = allowed + 1;
+  for (const std::string& candidate : words) {
+    if (candidate.empty() || candidate == word) continue;
+    size_t length = candidate.size() > word.size() ? candidate.size() - word.size()
+                                                   : word.size() - candidate.size();
+    if (length > allowed) continue;
+    size_t d = distance(word, candidate);
+    if (d < bestDistance) best = candidate, bestDistance = d;
+  }
+  return best;
+}
+
+// A keyword the block does not know, close to one it knows.
+void LintObserver::suggestKeyword(Finding& f) {
+  const KeywordTable& table = KeywordsOf(unknownIn_);
+  std::vector<std::string> words;
+  for (int i = 1; table.words[i][0] != 0; ++i) words.push_back(table.words[i]);
+  std::string keyword = reader_->keyword();
+  std::string nearest = Nearest(keyword, words);
+  if (!nearest.empty()) f.notes.push_back(Note{f.where, "did you mean " + nearest + "?"});
+}
+
+// A name that names no block, close to the name of a block of the kind wanted.
+void LintObserver::suggestName(Finding& f, const std::string& name, BlockKind wanted) {
+  std::vector<std::string> names;
+  for (const Symbol& s : symbols_) {
+    if (s.kind == wanted) names.push_back(s.name);
+  }
+  std::string nearest = Nearest(name, names);
+  if (!nearest.empty()) {
+    f.notes.push_back(Note{f.notes.back().where, "did you mean '" + nearest + "'?"});
+  }
+}
+
+// A pair that a comment cut short: the block ends there, and the lines after it are read
+// outside it.
+void LintObserver::noteCutPairs(Finding& f) {
+  const SourceReader::Spans& s = reader_->spans();
+  std::string_view raw = bytes_.substr(s.lineStart, s.lineEnd - s.lineStart);
+  size_t end = s.itemEnd;  // the item without a colon runs to the end of the text
+  if (end >= raw.size() || raw[end] != '!') return;
+  f.notes.push_back(Note{here(static_cast<uint32_t>(end), static_cast<uint32_t>(end + 1)),
+                         "the comment that starts here ends the line: the pair before it has "
+                         "no colon, so the block ends, and the lines after it are read outside "
+                         "it"});
 }
 
 // The first pass: which names define blocks, and the models' names.
@@ -265,6 +354,8 @@ void LintObserver::blockLookedUp(BlockKind wanted, const char* keyword, size_t f
   if (record == status::kNotFound) {
     notePending_ = true;
     pendingNote_ = Note{where, "'" + name + "' names no block"};
+    pendingName_ = name;
+    pendingKind_ = wanted;
   }
   references_.push_back(Reference{std::move(name), wanted, keyword, where});
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/diagnostics.h"
+#include "base/keyword_table.h"
 #include "lint/lint.h"
 #include "lint/statement_parts.h"
 #include "source/source_reader.h"
@@ -20,6 +21,8 @@ namespace wdc::lint {
 
 // "COMMANDS" ... "MODEL", or "FONT".
 std::string KindName(BlockKind kind);
+// The keywords of the statements of a kind of block; of the top level for kTopLevel.
+const KeywordTable& KeywordsOf(BlockKind kind);
 
 class LintObserver final : public WalkObserver, public DiagnosticSink {
  public:
@@ -101,6 +104,11 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   bool warnTrailing(const char* text, int base, bool sign, uint32_t offset, const char* what);
 
   void lineTooLong();
+  // The nearest known word to `word` among `words`, when one is close; empty when none is.
+  static std::string Nearest(const std::string& word, const std::vector<std::string>& words);
+  void suggestKeyword(Finding& f);
+  void suggestName(Finding& f, const std::string& name, BlockKind wanted);
+  void noteCutPairs(Finding& f);
   void commentInWord(LineSpan span);
   void codePage();
   void undefinedFlags(uint16_t defined);
@@ -143,6 +151,10 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   // A name the compiler did not find: the note for the error that follows.
   bool notePending_ = false;
   Note pendingNote_;
+  std::string pendingName_;
+  BlockKind pendingKind_ = BlockKind::kTopLevel;
+  // The block whose statement loop met a keyword it does not know, for the error after it.
+  BlockKind unknownIn_ = BlockKind::kTopLevel;
   int blocks_[static_cast<int>(BlockKind::kFont) + 1] = {};
   bool sawCommands_ = false;
   Location firstFontCommand_;

@@ -105,6 +105,34 @@ TEST(Listing, NotesPointAtTheCause) {
       << listing;
 }
 
+// A word that is not known, close to one that is, is named in a note; so is a comment that
+// cut the pairs of a line short.
+TEST(Listing, NotesSuggestTheNearestKnownWord) {
+  struct Case {
+    const char* label;
+    std::string source;
+    std::string expected;  // part of the listing
+  };
+  const Case cases[] = {
+      {"a keyword of a block", "COMMANDS\n    BOLDON \"x\"\nEND_COMMANDS\n",
+       "T.WD:2:5: error: Illegal command BOLDON\nT.WD:2:5: note: did you mean BOLD_ON?\n"},
+      {"a keyword of the top level, two letters swapped", "MODLE\n",
+       "T.WD:1:1: error: Illegal command MODLE\nT.WD:1:1: note: did you mean MODEL?\n"},
+      {"a block name", "TYPEFACE PW_ELITE\nEND_TYPEFACE\nMODEL\n    TYPEFACE PW_ELIT\nEND_MODEL\n",
+       "T.WD:4:14: note: 'PW_ELIT' names no block\nT.WD:4:14: note: did you mean 'PW_ELITE'?\n"},
+      {"a comment that leaves a pair without its colon",
+       "WIDTHS W\n    65:10 66 ! :30\nEND_WIDTHS\n",
+       "T.WD:2:11: error: Missing delimiter\nT.WD:2:14: note: the comment that starts here ends "
+       "the line"},
+  };
+  for (const Case& c : cases) {
+    std::string listing = Listing(c.source);
+    EXPECT_NE(listing.find(c.expected), std::string::npos) << c.label << "\n" << listing;
+  }
+  // Nothing is suggested for a word far from every keyword.
+  EXPECT_EQ(Listing("XYZ\n"), "T.WD:1:1: error: Illegal command XYZ\n");
+}
+
 TEST(Listing, WarningsAsErrors) {
   EXPECT_EQ(Listing("COMMANDS x\nEND_COMMANDS\n", true),
             "T.WD:1:10: error: COMMANDS takes no argument: 'x' is ignored "
