@@ -327,8 +327,22 @@ void LintObserver::translatePair(const TablePair& pair) {
   for (const char* b = std::strchr(value, '\\'); b != nullptr; b = std::strchr(b + 1, '\\')) {
     if (!LooksLikeEscape(b)) continue;
     uint32_t at = valueAt + static_cast<uint32_t>(b - value);
+    // Every backslash of the string is stored as written; the mend writes each as <n>.
+    std::vector<Fix> fixes;
+    for (const char* e = std::strchr(value, '\\'); e != nullptr; e = std::strchr(e + 1, '\\')) {
+      std::string replacement;
+      size_t length = BackslashEscape(e, &replacement);
+      if (length == 0) {
+        fixes.clear();
+        break;
+      }
+      uint32_t from = valueAt + static_cast<uint32_t>(e - value);
+      fixes.push_back(lineFix(from, from + static_cast<uint32_t>(length), replacement));
+      e += length - 1;
+    }
     warn(warn::kBackslash, here(at, at + 2),
-         "a backslash is stored as written in a translation: write a byte as <n>");
+         "a backslash is stored as written in a translation: write a byte as <n>", {},
+         std::move(fixes));
     break;
   }
   checkEscapes(value, [&](size_t i) { return valueAt + static_cast<uint32_t>(i); });
@@ -366,10 +380,10 @@ void LintObserver::checkInside() {
   OpenBlock& b = open_.back();
   b.warned = true;
   std::string kind = KindName(b.kind);
+  const char* close = KeywordsOf(b.kind).words[kCloseIndex];
   warn(warn::kUnclosedBlock, keywordRange(),
        std::string(keyword) + " inside the " + kind + " block of line " +
-           std::to_string(b.where.line) + ", which has no " +
-           KeywordsOf(b.kind).words[kCloseIndex] + " before it",
+           std::to_string(b.where.line) + ", which has no " + close + " before it",
        {Note{b.where, "the " + kind + " block opens here"}});
 }
 

@@ -346,8 +346,11 @@ void LintObserver::blockLookedUp(BlockKind wanted, const char* keyword, size_t f
     where = here(ArgumentOffset(line, parts(), from), ArgumentOffset(line, parts(), to));
     if (name.empty()) where.endColumn = where.column;
     if (!name.empty() && std::find(listed_.begin(), listed_.end(), name) != listed_.end()) {
+      // The mend drops the piece and the comma before it: an earlier piece is always there.
+      uint32_t comma = ArgumentOffset(line, parts(), from - 1);
       warn(warn::kDuplicateTypeface, where,
-           "'" + name + "' is already in the list: the model lists the typeface twice");
+           "'" + name + "' is already in the list: the model lists the typeface twice", {},
+           {lineFix(comma, ArgumentOffset(line, parts(), to), "")});
     }
     listed_.push_back(name);
   }

@@ -19,6 +19,10 @@
 
 namespace wdc::lint {
 
+// The escape of another language that a backslash at `p` starts (\x1B, \e, \n, \r, \t or
+// \033): its length, and in `replacement` the <n> escape of the same byte; 0 when none.
+size_t BackslashEscape(const char* p, std::string* replacement);
+
 // "COMMANDS" ... "MODEL", or "FONT".
 std::string KindName(BlockKind kind);
 // The keywords of the statements of a kind of block; of the top level for kTopLevel.
@@ -99,6 +103,7 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   // Checks shared by the statements (statement_checks.cc).
   void checkStatement(ArgumentUse use);
   void checkEscapes(const char* text, const std::function<uint32_t(size_t)>& offset);
+  std::vector<Fix> BackslashMends(const char* line, uint32_t from, uint32_t to) const;
   // Warns about characters after the number that starts `text`; false when none is there.
   bool checkNumber(const char* text, int base, bool sign, uint32_t offset, const char* what);
   bool warnTrailing(const char* text, int base, bool sign, uint32_t offset, const char* what);

@@ -11,6 +11,66 @@
 #include "source/values.h"
 
 namespace wdc::lint {
+namespace {
+
+// The byte that "0x1B" (or "0X1b") writes in hexadecimal; -1 for any other text.
+int HexByte(const std::string& text) {
+  if (text.size() < 3 || text.size() > 4 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X')) {
+    return -1;
+  }
+  int value = 0;
+  for (size_t i = 2; i < text.size(); ++i) {
+    char c = text[i];
+    int digit = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+    if (digit < 0) return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+}  // namespace
+
+size_t BackslashEscape(const char* p, std::string* replacement) {
+  auto hex = [](char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+  };
+  auto octal = [](char c) { return c >= '0' && c <= '7' ? c - '0' : -1; };
+  int value = -1;
+  size_t length = 2;
+  switch (p[1]) {
+    case 'x':
+    case 'X':
+      if (hex(p[2]) >= 0 && hex(p[3]) >= 0) value = hex(p[2]) * 16 + hex(p[3]), length = 4;
+      break;
+    case 'e':
+      value = 27;
+      break;
+    case 'n':
+      value = 10;
+      break;
+    case 'r':
+      value = 13;
+      break;
+    case 't':
+      value = 9;
+      break;
+    default:
+      if (octal(p[1]) >= 0 && octal(p[2]) >= 0 && octal(p[3]) >= 0) {
+        value = octal(p[1]) * 64 + octal(p[2]) * 8 + octal(p[3]);
+        length = 4;
+      }
+      break;
+  }
+  if (value < 0 || value > 255) return 0;
+  *replacement = "<" + std::to_string(value) + ">";
+  return length;
+}
 
 void LintObserver::checkStatement(ArgumentUse kind) {
   const StatementParts& p = parts();
@@ -47,10 +107,14 @@ void LintObserver::checkStatement(ArgumentUse kind) {
       if (line[i] != '\\') continue;
       char after = line[i + 1];
       if (after != '"' && after != '\\') {
+        // A command's escapes of another language each have one clear mend.
+        std::vector<Fix> fixes;
+        if (kind == ArgumentUse::kCommand) fixes = BackslashMends(line, i, p.argumentEnd);
         warn(warn::kBackslash, here(i, i + 2),
              "a backslash keeps only the character after it: \"" +
                  std::string(line + p.argumentBegin, p.argumentEnd - p.argumentBegin) +
-                 "\" is read as \"" + argument + "\"; write a byte as <n>");
+                 "\" is read as \"" + argument + "\"; write a byte as <n>",
+             {}, std::move(fixes));
         break;
       }
       ++i;
@@ -97,6 +161,26 @@ void LintObserver::checkStatement(ArgumentUse kind) {
   }
 }
 
+// The mends of the backslashes of line[from, to) in a quoted argument, where a backslash
+// keeps the character after it: none when one of them writes no byte another language
+// knows (a backslash before a double quote or a backslash is the language's own).
+std::vector<Fix> LintObserver::BackslashMends(const char* line, uint32_t from, uint32_t to) const {
+  std::vector<Fix> fixes;
+  for (uint32_t i = from; i < to; ++i) {
+    if (line[i] != '\\') continue;
+    if (line[i + 1] == '"' || line[i + 1] == '\\') {
+      ++i;
+      continue;
+    }
+    std::string replacement;
+    size_t length = BackslashEscape(line + i, &replacement);
+    if (length == 0) return {};
+    fixes.push_back(lineFix(i, i + static_cast<uint32_t>(length), replacement));
+    i += static_cast<uint32_t>(length) - 1;
+  }
+  return fixes;
+}
+
 void LintObserver::checkEscapes(const char* text, const std::function<uint32_t(size_t)>& offset) {
   for (const char* p = std::strchr(text, '<'); p != nullptr; p = std::strchr(p + 1, '<')) {
     const char* close = std::strchr(p + 1, '>');
@@ -109,9 +193,14 @@ void LintObserver::checkEscapes(const char* text, const std::function<uint32_t(s
     if (!plain || value < 0) {
       uint32_t begin = offset(static_cast<size_t>(p - text));
       uint32_t end = offset(static_cast<size_t>(close - text)) + 1;
+      // A byte written in hexadecimal, as another language writes it, has one clear mend.
+      std::vector<Fix> fixes;
+      int hex = HexByte(inside);
+      if (hex >= 0) fixes.push_back(lineFix(begin, end, "<" + std::to_string(hex) + ">"));
       warn(warn::kEscape, here(begin, end),
            "the escape <" + inside + "> is read as <" + std::to_string(value & 0xFF) +
-               ">: an escape holds a decimal number from 0 to 255");
+               ">: an escape holds a decimal number from 0 to 255",
+           {}, std::move(fixes));
     }
     p = close;
   }
