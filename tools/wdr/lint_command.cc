@@ -66,6 +66,13 @@ void AddLintCommand(CLI::App& app, RunStatus& status) {
   lint->add_flag("--list", options->list,
                  "List every warning, with what it is about, and lint nothing")
       ->excludes(files);
+  lint->footer(
+      "--fix tells each mend on standard error as FILE:LINE:COL: fixed: TEXT [-WNAME] and never "
+      "changes a line that holds an error.\n"
+      "In a source, the comment '! wdr-lint: disable=NAME[,NAME...]' at the end of a line "
+      "silences those warnings on that line, and '! wdr-lint: disable-file=NAME[,NAME...]' on a "
+      "line of its own silences them in the whole file; 'all' names every warning. Errors are "
+      "never silenced.");
   lint->callback([options, &status] {
     if (options->list) {
       status.raise(WriteOutput(WarningList()));
