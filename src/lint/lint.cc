@@ -6,6 +6,7 @@
 #include <set>
 
 #include "lint/lint_observer.h"
+#include "lint/suppressions.h"
 
 namespace wdc::lint {
 
@@ -23,6 +24,12 @@ std::vector<Finding> LintSource(std::string_view sourceName, std::string_view by
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return errors[a].where.line < errors[b].where.line; });
 
+  // The author's suppression comments, then the options, decide which warnings are told.
+  Suppressions quiet = ReadSuppressions(bytes);
+  std::erase_if(warnings, [&](const Finding& w) { return quiet.silences(w); });
+  for (Finding& p : quiet.problems) {
+    if (!quiet.silences(p)) warnings.push_back(std::move(p));
+  }
   std::set<std::string> off(options.disable.begin(), options.disable.end());
   for (const std::string& name : options.enable) off.erase(name);
   std::erase_if(warnings, [&](const Finding& w) { return off.count(w.name) != 0; });

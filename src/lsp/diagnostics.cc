@@ -24,27 +24,29 @@ Span FindingSpan(const Document& d, const lint::Location& where) {
   return {start, text.end};
 }
 
+json DiagnosticOf(const World& world, const Document& d, const lint::Finding& f) {
+  json item = {{"range", world.RangeOf(d, FindingSpan(d, f.where))},
+               {"severity", f.severity == lint::Severity::kError     ? 1
+                            : f.severity == lint::Severity::kWarning ? 2
+                                                                     : 3},
+               {"source", "wdr"},
+               {"message", world.EditorText(f.text)}};
+  if (!f.name.empty()) item["code"] = f.name;
+  if (!f.notes.empty()) {
+    json related = json::array();
+    for (const lint::Note& n : f.notes) {
+      related.push_back(
+          {{"location", {{"uri", d.uri}, {"range", world.RangeOf(d, FindingSpan(d, n.where))}}},
+           {"message", world.EditorText(n.text)}});
+    }
+    item["relatedInformation"] = related;
+  }
+  return item;
+}
+
 json PublishDiagnostics(const World& world, const Document& d) {
   json list = json::array();
-  for (const lint::Finding& f : d.findings) {
-    json item = {{"range", world.RangeOf(d, FindingSpan(d, f.where))},
-                 {"severity", f.severity == lint::Severity::kError     ? 1
-                              : f.severity == lint::Severity::kWarning ? 2
-                                                                       : 3},
-                 {"source", "wdr"},
-                 {"message", world.EditorText(f.text)}};
-    if (!f.name.empty()) item["code"] = f.name;
-    if (!f.notes.empty()) {
-      json related = json::array();
-      for (const lint::Note& n : f.notes) {
-        related.push_back(
-            {{"location", {{"uri", d.uri}, {"range", world.RangeOf(d, FindingSpan(d, n.where))}}},
-             {"message", world.EditorText(n.text)}});
-      }
-      item["relatedInformation"] = related;
-    }
-    list.push_back(item);
-  }
+  for (const lint::Finding& f : d.findings) list.push_back(DiagnosticOf(world, d, f));
   return {{"uri", d.uri}, {"version", d.version}, {"diagnostics", list}};
 }
 

@@ -9,6 +9,8 @@ namespace wdc::lsp {
 
 // The parameters of textDocument/publishDiagnostics for a document.
 json PublishDiagnostics(const World& world, const Document& d);
+// The diagnostic of one finding, as published.
+json DiagnosticOf(const World& world, const Document& d, const lint::Finding& f);
 // Where a finding lies in its document.
 Span FindingSpan(const Document& d, const lint::Location& where);
 
@@ -23,6 +25,7 @@ json Rename(World& world, const json& params);
 json Hover(World& world, const json& params);
 json Completion(World& world, const json& params);
 json Formatting(World& world, const json& params);
+json CodeActions(World& world, const json& params);
 
 // The block name (a definition or a use) at `offset`, or nullptr.
 const NameUse* NameAt(const Document& d, uint64_t offset);

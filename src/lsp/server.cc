@@ -32,6 +32,7 @@ const std::map<std::string, Request>& Requests() {
       {"textDocument/hover", Hover},
       {"textDocument/completion", Completion},
       {"textDocument/formatting", Formatting},
+      {"textDocument/codeAction", CodeActions},
   };
   return requests;
 }
@@ -270,6 +271,7 @@ class Server {
         {"documentSymbolProvider", true},
         {"foldingRangeProvider", true},
         {"documentFormattingProvider", true},
+        {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
         {"semanticTokensProvider", {{"legend", SemanticTokensLegend()}, {"full", true}}},
     };
     return {{"capabilities", capabilities},

@@ -48,6 +48,47 @@ printf 'COMMANDS\r\n    RESET   "<27>E"\r\nEND_COMMANDS\r\n' | cmp - out.txt || 
 [ "$(status "$wdr" fmt --check LOOSE.WD)" = 0 ] || fail "fmt -i leaves the file formatted"
 [ "$(ls | grep -c WD)" = 4 ] || fail "fmt -i leaves no other file"
 [ "$(status "$wdr" fmt MISSING.WD)" = 2 ] || fail "fmt of a file that cannot be read"
+# --fix: the mends applied in place, told one a line, then what is left as usual. The line
+# with an error keeps its warning and its text.
+printf 'COMMANDS\n    BOLD_ON <27>(s3b\n    ITALIC_ON <27(s1s\nEND_COMMANDS\nTYPEFACE A\n    NAME "A"\n    TYPE PICA\n    SERIF no\n' > FIX.WD
+cp FIX.WD FIX.BEFORE
+[ "$(status "$wdr" lint --fix FIX.WD)" = 1 ] || fail "lint --fix of a source with an error"
+grep -qx "FIX.WD:2:13: fixed: the argument of BOLD_ON is not quoted, so it is folded to upper case \[-Wunquoted-folded\]" \
+  err.txt || fail "--fix tells a mend in compiler form"
+grep -qx "FIX.WD:8:11: fixed: SERIF takes no argument: 'no' is ignored \[-Wignored-argument\]" \
+  err.txt || fail "--fix tells every mend"
+grep -qx 'FIX.WD:3:15: error: Missing > terminator' err.txt || fail "--fix reports what is left"
+grep -q 'FIX.WD:3:15: warning: .*\[-Wunquoted-folded\]' err.txt ||
+  fail "no mend on a line with an error"
+printf 'COMMANDS\n    BOLD_ON "<27>(s3b"\n    ITALIC_ON <27(s1s\nEND_COMMANDS\nTYPEFACE A\n    NAME "A"\n    TYPE PICA\n    SERIF\n' |
+  cmp - FIX.WD || fail "--fix rewrites the file with the mends"
+[ "$(status "$wdr" lint --fix FIX.WD)" = 1 ] || fail "lint --fix again"
+! grep -q 'fixed:' err.txt || fail "--fix a second time mends nothing"
+inode="$(ls -i SOUND.WD)"
+[ "$(status "$wdr" lint --fix SOUND.WD)" = 0 ] || fail "lint --fix of a sound source"
+[ "$(ls -i SOUND.WD)" = "$inode" ] || fail "--fix leaves a file without mends untouched"
+cp FIX.BEFORE FIXJ.WD
+[ "$(status "$wdr" lint --fix --json FIXJ.WD)" = 1 ] || fail "lint --fix --json"
+grep -q '^FIXJ.WD:2:13: fixed: ' err.txt || fail "--fix --json tells the mends on standard error"
+grep -q '"text": "Missing > terminator"' out.txt || fail "--fix --json writes what is left"
+! grep -q '"ignored-argument"' out.txt || fail "--fix --json writes only what is left"
+cp FIX.BEFORE RO.WD
+chmod a-w RO.WD
+[ "$(status "$wdr" lint --fix RO.WD)" = 2 ] || fail "lint --fix of a read-only file"
+grep -q '^wdr: cannot rewrite RO.WD: it is read-only' err.txt || fail "--fix says why it refuses"
+! grep -q 'fixed:' err.txt || fail "--fix tells no mend it could not write"
+grep -q 'RO.WD:8:11: warning: SERIF takes no argument' err.txt ||
+  fail "--fix reports the findings of the file it could not rewrite"
+cmp FIX.BEFORE RO.WD || fail "--fix leaves a read-only file as it was"
+
+# --list: every warning, in the catalogue's order, without a file.
+[ "$(status "$wdr" lint --list)" = 0 ] || fail "lint --list"
+[ "$(head -n 1 out.txt)" = "line-too-long           a line longer than 256 characters is cut" ] ||
+  fail "--list: a warning's name and summary on each line"
+grep -q '^missing-line-end  ' out.txt || fail "--list names every warning"
+[ "$(status "$wdr" lint --list SOUND.WD)" = 2 ] || fail "--list takes no file"
+"$wdr" lint --help | grep -q -- '--fix' || fail "lint --help tells --fix"
+
 "$wdr" --help | grep -q '^  lint ' || fail "--help lists lint"
 "$wdr" --help | grep -q '^  fmt ' || fail "--help lists fmt"
 echo "all passed"

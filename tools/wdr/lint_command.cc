@@ -38,13 +38,15 @@ void AddLintCommand(CLI::App& app, RunStatus& status) {
     std::vector<std::string> files;
     std::vector<std::string> warnings;
     bool json = false;
+    bool fix = false;
+    bool list = false;
   };
   auto options = std::make_shared<Options>();
   CLI::App* lint = app.add_subcommand(
       "lint",
       "Report the compiler's errors with their columns, and warnings for what it "
       "passes silently");
-  lint->add_option("FILE", options->files, "The driver sources (.WD)")->required();
+  CLI::Option* files = lint->add_option("FILE", options->files, "The driver sources (.WD)");
   lint->add_option("-W", options->warnings,
                    "-W<name> or -Wno-<name> switches a warning on or off; -Werror makes "
                    "warnings errors")
@@ -58,10 +60,29 @@ void AddLintCommand(CLI::App& app, RunStatus& status) {
           },
           "WARNING");
   lint->add_flag("--json", options->json, "Write the findings as a JSON array on standard output");
+  lint->add_flag("--fix", options->fix,
+                 "Apply the mends of the warnings that have one, rewriting each file in place, "
+                 "then report what is left");
+  lint->add_flag("--list", options->list,
+                 "List every warning, with what it is about, and lint nothing")
+      ->excludes(files);
+  lint->footer(
+      "--fix tells each mend on standard error as FILE:LINE:COL: fixed: TEXT [-WNAME] and never "
+      "changes a line that holds an error.\n"
+      "In a source, the comment '! wdr-lint: disable=NAME[,NAME...]' at the end of a line "
+      "silences those warnings on that line, and '! wdr-lint: disable-file=NAME[,NAME...]' on a "
+      "line of its own silences them in the whole file; 'all' names every warning. Errors are "
+      "never silenced.");
   lint->callback([options, &status] {
+    if (options->list) {
+      status.raise(WriteOutput(WarningList()));
+      return;
+    }
+    if (options->files.empty()) throw CLI::RequiredError("FILE");
     LintCommandArgs args;
     args.files = options->files;
     args.json = options->json;
+    args.fix = options->fix;
     for (const std::string& value : options->warnings) {
       std::string error;
       ApplyWarningOption(value, &args, &error);

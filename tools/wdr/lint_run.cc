@@ -1,10 +1,13 @@
 // The lint run: reads the files, lints each, and prints the findings in compiler form.
 #include "wdr/lint_run.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "files/source_file.h"
+#include "lint/fixes.h"
 #include "wdr/command.h"
+#include "wdr/output_file.h"
 
 namespace wdc::wdr {
 
@@ -51,7 +54,45 @@ nlohmann::json ToJson(std::string_view file, const Finding& f, bool warningsAreE
   return j;
 }
 
+// The lines that tell the mends applied to `bytes`. A mend of a later round stands on a line
+// of the same number in the source as read, since mends keep to their line: its warning's
+// text is taken from there, or else the warning's summary.
+std::string FixedLines(std::string_view file, std::string_view bytes,
+                       const std::vector<lint::AppliedFix>& applied, const lint::Options& options) {
+  std::vector<Finding> before = lint::LintSource(file, bytes, options);
+  std::string text;
+  for (const lint::AppliedFix& fix : applied) {
+    const Finding* same = nullptr;
+    for (const Finding& f : before) {
+      if (f.name != fix.name || f.where.line != fix.line) continue;
+      if (same == nullptr || f.where.column == fix.column) same = &f;
+    }
+    std::string said = same != nullptr ? same->text : "";
+    if (same == nullptr) {
+      for (const lint::WarningInfo& w : lint::Warnings()) {
+        if (fix.name == w.name) said = w.summary;
+      }
+    }
+    text += Place(file, Location{fix.line, fix.column, 0}) + "fixed: " + said + " [-W" + fix.name +
+            "]\n";
+  }
+  return text;
+}
+
 }  // namespace
+
+std::string WarningList() {
+  size_t width = 0;
+  for (const lint::WarningInfo& w : lint::Warnings()) {
+    width = std::max(width, std::string_view(w.name).size());
+  }
+  std::string text;
+  for (const lint::WarningInfo& w : lint::Warnings()) {
+    std::string name = w.name;
+    text += name + std::string(width + 2 - name.size(), ' ') + w.summary + "\n";
+  }
+  return text;
+}
 
 bool ApplyWarningOption(std::string_view value, LintCommandArgs* args, std::string* error) {
   if (value == "error" || value == "no-error") {
@@ -98,6 +139,18 @@ int RunLint(const LintCommandArgs& args, std::ostream& out, std::ostream& err) {
       err << "wdr: " << file << ": " << why << "\n";
       unreadable = true;
       continue;
+    }
+    if (args.fix) {
+      std::vector<lint::AppliedFix> applied;
+      std::string fixed = lint::FixSource(bytes, args.options, &applied);
+      // Through a link, the file it leads to is rewritten and the link kept, as fmt -i does.
+      if (fixed != bytes && !ReplaceFile(file, fixed, AtALink::kFollow, &why)) {
+        err << "wdr: cannot rewrite " << file << ": " << why << "\n";
+        unreadable = true;
+      } else {
+        err << FixedLines(file, bytes, applied, args.options);
+        bytes = std::move(fixed);
+      }
     }
     for (const Finding& f : lint::LintSource(file, bytes, args.options)) {
       failed |= f.severity == Severity::kError ||

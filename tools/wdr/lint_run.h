@@ -15,6 +15,7 @@ struct LintCommandArgs {
   lint::Options options;
   bool warningsAreErrors = false;  // -Werror
   bool json = false;               // --json: a JSON array on standard output
+  bool fix = false;                // --fix: apply the warnings' mends to the files in place
 };
 
 // Applies the value of one -W option: "NAME" switches the warning on, "no-NAME" off (the
@@ -22,13 +23,19 @@ struct LintCommandArgs {
 // with the reason in `error`, for a name that is no warning.
 bool ApplyWarningOption(std::string_view value, LintCommandArgs* args, std::string* error);
 
-// Lints every file; findings on `err` as compilers print them (or JSON on `out`). The
-// status is one of command.h: kStatusFound for an error, or a warning under -Werror, and
-// kStatusFailed for a file that cannot be read or output that cannot be written.
+// Lints every file; findings on `err` as compilers print them (or JSON on `out`). With `fix`,
+// each file first gets the mends of its warnings, rewritten in place when that changes it,
+// with a "FILE:LINE:COL: fixed: TEXT [-WNAME]" line on `err` per mend; the findings are then
+// those of the mended text. The status is one of command.h: kStatusFound for an error, or a
+// warning under -Werror, and kStatusFailed for a file that cannot be read or rewritten or
+// output that cannot be written.
 int RunLint(const LintCommandArgs& args, std::ostream& out, std::ostream& err);
 
 // The lines of one finding and its notes, each ended by a line feed.
 std::string FormatFinding(std::string_view file, const lint::Finding& finding,
                           bool warningsAreErrors = false);
+
+// Every warning the linter knows, a line each: its name, blanks, its summary.
+std::string WarningList();
 
 }  // namespace wdc::wdr
