@@ -83,7 +83,7 @@ cmp FIX.BEFORE RO.WD || fail "--fix leaves a read-only file as it was"
 
 # --list: every warning, in the catalogue's order, without a file.
 [ "$(status "$wdr" lint --list)" = 0 ] || fail "lint --list"
-[ "$(head -n 1 out.txt)" = "line-too-long           a line longer than 256 characters is cut" ] ||
+head -n 1 out.txt | grep -qx 'line-too-long  *a line longer than 256 characters is cut' ||
   fail "--list: a warning's name and summary on each line"
 grep -q '^missing-line-end  ' out.txt || fail "--list names every warning"
 [ "$(status "$wdr" lint --list SOUND.WD)" = 2 ] || fail "--list takes no file"

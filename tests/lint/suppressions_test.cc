@@ -62,7 +62,7 @@ TEST(Suppressions, SilenceWhatTheyNameWhereTheyStand) {
       // The reader's text ends at a zero byte, and a line at 256 characters.
       {"after_a_zero_byte",
        Commands(x + std::string(1, '\0') + " ! wdr-lint: disable=ignored-text\n"),
-       {"ignored-text@2"}},
+       {"zero-byte@2", "ignored-text@2"}},
       {"past_the_cut",
        Commands(x + std::string(240, ' ') + "! wdr-lint: disable=ignored-text\n"),
        {"line-too-long@2", "ignored-text@2"}},
