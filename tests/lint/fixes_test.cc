@@ -33,6 +33,31 @@ std::string Cut(std::string text) {
   return text;
 }
 
+// A driver whose model lists the typefaces `list` (each of A and B is defined).
+std::string ModelListing(const std::string& list) {
+  std::string text = Driver("");
+  size_t at = text.find("    TYPEFACE A\nEND_MODEL");
+  text.replace(at, 14, "    TYPEFACE " + list);
+  return text +
+         "TYPEFACE B\n    NAME    \"Elite\"\n    TYPE    PICA\n    FONT\n        HEIGHT  240\n"
+         "        WIDTH   10\n        COMMAND \"<27>E\"\n    END_FONT\nEND_TYPEFACE\n";
+}
+
+// The driver with its typeface named `name`.
+std::string Named(const std::string& name) {
+  std::string text = Driver("");
+  text.replace(text.find("\"Pica\""), 6, "\"" + name + "\"");
+  return text;
+}
+
+// A proportional typeface whose FONT block has the lines `scale` before its width table.
+std::string Proportional(const std::string& scale) {
+  std::string text = Driver("", "    PROPORTIONAL\n");
+  size_t at = text.find("        WIDTH   12\n");
+  text.replace(at, 19, scale + "        WIDTH   W\n");
+  return text + "WIDTHS W\n    9:6 15:6 32:6 65:12\nEND_WIDTHS\n";
+}
+
 struct Row {
   const char* label;
   const char* warning;  // the warning the source draws, and its mend removes
@@ -57,6 +82,21 @@ std::vector<Row> Rows() {
       // The block is closed on the line the reader leaves out.
       {"last_line_without_end", "missing-line-end", Cut(Driver("")), Driver("")},
       {"last_line_without_end_crlf", "missing-line-end", Cut(Driver("", "", "\r\n")), Driver("")},
+      {"hexadecimal_escape", "escape", Driver("    ITALIC_ON \"<0x1B>4\"\n"),
+       Driver("    ITALIC_ON \"<27>4\"\n")},
+      {"backslash_escapes_of_a_command", "backslash", Driver("    ITALIC_ON \"\\x1b4\\e\\033\"\n"),
+       Driver("    ITALIC_ON \"<27>4<27><27>\"\n")},
+      {"backslash_in_a_translation", "backslash",
+       Driver("", "    TRANSLATE T\n") + "TRANSLATES T\n    65:\"\\x1b\\n\"\nEND_TRANSLATES\n",
+       Driver("", "    TRANSLATE T\n") + "TRANSLATES T\n    65:\"<27><10>\"\nEND_TRANSLATES\n"},
+      {"typeface_listed_twice", "duplicate-typeface", ModelListing("A,B,A"), ModelListing("A,B")},
+      {"utf8_name", "code-page",
+       Named("P\xC3\xAD"
+             "ca"),
+       Named("P\xA1"
+             "ca")},
+      {"width_scale_of_0", "width-scale", Proportional("        WIDTH_SCALE 0\n"),
+       Proportional("        WIDTH_SCALE 1\n")},
   };
 }
 
