@@ -25,10 +25,10 @@ std::vector<Finding> LintSource(std::string_view sourceName, std::string_view by
                    [&](size_t a, size_t b) { return errors[a].where.line < errors[b].where.line; });
 
   // The author's suppression comments, then the options, decide which warnings are told.
-  Suppressions quiet = ReadSuppressions(bytes);
+  const Suppressions& quiet = watch.suppressions();
   std::erase_if(warnings, [&](const Finding& w) { return quiet.silences(w); });
-  for (Finding& p : quiet.problems) {
-    if (!quiet.silences(p)) warnings.push_back(std::move(p));
+  for (const Finding& p : quiet.problems) {
+    if (!quiet.silences(p)) warnings.push_back(p);
   }
   std::set<std::string> off(options.disable.begin(), options.disable.end());
   for (const std::string& name : options.enable) off.erase(name);

@@ -43,6 +43,10 @@ const KeywordTable& KeywordsOf(BlockKind kind) {
   }
 }
 
+LintObserver::LintObserver(std::string_view bytes) : bytes_(bytes) {
+  if (MayHoldSuppressions(bytes)) quiet_ = std::make_unique<SuppressionReader>(&suppressions_);
+}
+
 void LintObserver::Run() {
   WatchCompilation(bytes_, *this, *this);
   checkLastLine();
@@ -52,7 +56,17 @@ void LintObserver::Run() {
 void LintObserver::lineRead(int status) {
   line_ = static_cast<uint32_t>(reader_->lineNumber());
   partsValid_ = false;
-  if (pass_ != 2 || status == status::kEndOfSource) return;
+  if (pass_ != 2) return;
+  if (status == status::kEndOfSource) {
+    if (unreadLine_ == 0) unreadLine_ = line_;
+    return;
+  }
+  if (quiet_ != nullptr) {
+    const SourceReader::Spans& s = reader_->spans();
+    quiet_->line(
+        line_,
+        bytes_.substr(s.lineStart, s.lineEnd - s.lineStart).substr(0, SourceReader::kLineLength));
+  }
   if (status == status::kLineTooLong) lineTooLong();
   codePage();
 }
@@ -178,6 +192,8 @@ void LintObserver::checkLastLine() {
   size_t end = bytes_.find_last_of("\r\n");
   std::string_view tail = bytes_.substr(end == std::string_view::npos ? 0 : end + 1);
   if (tail.empty() || tail.find('\x1A') != std::string_view::npos) return;
+  // The reader does not deliver it, but its suppression comment stands on it.
+  if (quiet_ != nullptr) quiet_->line(unreadLine_, tail.substr(0, SourceReader::kLineLength));
   size_t first = 0;
   while (first < tail.size() && isBlank(static_cast<unsigned char>(tail[first]))) ++first;
   if (first == tail.size() || tail[first] == '!' || tail[first] == 0) return;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -14,6 +15,7 @@
 #include "base/keyword_table.h"
 #include "lint/lint.h"
 #include "lint/statement_parts.h"
+#include "lint/suppressions.h"
 #include "source/source_reader.h"
 #include "source/walk_observer.h"
 
@@ -30,7 +32,7 @@ const KeywordTable& KeywordsOf(BlockKind kind);
 
 class LintObserver final : public WalkObserver, public DiagnosticSink {
  public:
-  explicit LintObserver(std::string_view bytes) : bytes_(bytes) {}
+  explicit LintObserver(std::string_view bytes);
 
   // Watches the compiler's walk over the source.
   void Run();
@@ -38,6 +40,8 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   std::vector<Finding>& errors() { return errors_; }
   // The warnings, in the order found.
   std::vector<Finding>& warnings() { return warnings_; }
+  // What the source's suppression comments silence.
+  const Suppressions& suppressions() const { return suppressions_; }
 
   void walkStarted(const SourceReader& reader) override { reader_ = &reader; }
   void passStarted(int pass) override { pass_ = pass; }
@@ -138,6 +142,9 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   StatementParts parts_;
   std::vector<Finding> errors_;
   std::vector<Finding> warnings_;
+  Suppressions suppressions_;
+  std::unique_ptr<SuppressionReader> quiet_;  // none for a source without a suppression
+  uint32_t unreadLine_ = 0;                   // the number of a last line without its end
 
   // The first pass: the block it has open, and what it defines.
   BlockKind firstOpen_ = BlockKind::kTopLevel;

@@ -1,10 +1,9 @@
-// Finds the suppression comments of a source, line by line as the compiler's reader splits it.
+// Reads the suppression comments of the lines the compiler's walk delivers.
 #include "lint/suppressions.h"
 
 #include <algorithm>
 
 #include "base/chars.h"
-#include "source/source_reader.h"
 
 namespace wdc::lint {
 namespace {
@@ -40,7 +39,9 @@ size_t SuppressionBang(std::string_view text) {
   return std::string_view::npos;
 }
 
-class Reader {
+}  // namespace
+
+class SuppressionReader::Reader {
  public:
   explicit Reader(Suppressions* into) : into_(into) {}
 
@@ -113,8 +114,6 @@ class Reader {
   std::string_view text_;
 };
 
-}  // namespace
-
 bool Suppressions::silences(const Finding& warning) const {
   auto off = [&](const std::set<std::string>& names) {
     return names.count("all") != 0 || names.count(warning.name) != 0;
@@ -124,34 +123,12 @@ bool Suppressions::silences(const Finding& warning) const {
   return here != lines.end() && off(here->second);
 }
 
-Suppressions ReadSuppressions(std::string_view bytes) {
-  constexpr char kCR = '\r', kLF = '\n', kCtrlZ = '\x1A';
-  Suppressions result;
-  if (bytes.find(kMarker) == std::string_view::npos) return result;
-  Reader reader(&result);
-  uint32_t line = 0;
-  size_t start = 0;
-  size_t i = 0;
-  // Line ends as the reader takes them: CR, LF, either followed by the other, and a Ctrl-Z
-  // after some text of the line. A line keeps only its first kLineLength bytes.
-  while (i < bytes.size()) {
-    char c = bytes[i];
-    bool ends = c == kCR || c == kLF || (c == kCtrlZ && i > start);
-    if (!ends) {
-      ++i;
-      continue;
-    }
-    std::string_view text = bytes.substr(start, i - start);
-    reader.line(++line, text.substr(0, SourceReader::kLineLength));
-    ++i;
-    if (c != kCtrlZ && i < bytes.size() && bytes[i] == (c == kCR ? kLF : kCR)) ++i;
-    start = i;
-  }
-  // A last line without a line end is not read, but its warning stands on it.
-  if (start < bytes.size()) {
-    reader.line(++line, bytes.substr(start).substr(0, SourceReader::kLineLength));
-  }
-  return result;
+bool MayHoldSuppressions(std::string_view bytes) {
+  return bytes.find(kMarker) != std::string_view::npos;
 }
+
+SuppressionReader::SuppressionReader(Suppressions* into) : reader_(new Reader(into)) {}
+SuppressionReader::~SuppressionReader() = default;
+void SuppressionReader::line(uint32_t line, std::string_view text) { reader_->line(line, text); }
 
 }  // namespace wdc::lint

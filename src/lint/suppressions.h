@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,7 +32,23 @@ struct Suppressions {
   bool silences(const Finding& warning) const;
 };
 
-// The suppression comments of `bytes`, on the lines as the compiler's reader counts them.
-Suppressions ReadSuppressions(std::string_view bytes);
+// Whether `bytes` hold a suppression comment at all: most sources have none.
+bool MayHoldSuppressions(std::string_view bytes);
+
+// Reads the suppression comments into `into`, one line at a time.
+class SuppressionReader {
+ public:
+  explicit SuppressionReader(Suppressions* into);
+  ~SuppressionReader();
+  SuppressionReader(const SuppressionReader&) = delete;
+  SuppressionReader& operator=(const SuppressionReader&) = delete;
+  // A line as the reader stores it (its first 256 bytes, the comment not yet cut away), and
+  // its 1-based number.
+  void line(uint32_t line, std::string_view text);
+
+ private:
+  class Reader;
+  std::unique_ptr<Reader> reader_;
+};
 
 }  // namespace wdc::lint
