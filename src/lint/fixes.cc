@@ -49,8 +49,8 @@ std::string ApplyFixes(std::string_view bytes, const std::vector<Finding>& findi
       taken.emplace_back(fix->start, fix->end);
     }
     if (applied != nullptr) {
-      applied->push_back(
-          AppliedFix{p.finding->where.line, p.finding->where.column, p.finding->name});
+      const Finding& f = *p.finding;
+      applied->push_back(AppliedFix{f.where.line, f.where.column, f.name, f.text});
     }
   }
   std::sort(chosen.begin(), chosen.end(),

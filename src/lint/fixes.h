@@ -14,6 +14,7 @@ struct AppliedFix {
   uint32_t line = 0;    // the line of its warning, in the source as it was
   uint32_t column = 0;  // the warning's column
   std::string name;     // the warning's name
+  std::string text;     // the warning's text
 };
 
 // `bytes` with the fixes of the warnings among `findings` applied: none on a line that also

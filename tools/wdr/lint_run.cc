@@ -54,27 +54,13 @@ nlohmann::json ToJson(std::string_view file, const Finding& f, bool warningsAreE
   return j;
 }
 
-// The lines that tell the mends applied to `bytes`. A mend of a later round stands on a line
-// of the same number in the source as read, since mends keep to their line: its warning's
-// text is taken from there, or else the warning's summary.
-std::string FixedLines(std::string_view file, std::string_view bytes,
-                       const std::vector<lint::AppliedFix>& applied, const lint::Options& options) {
-  std::vector<Finding> before = lint::LintSource(file, bytes, options);
+// The lines that tell the mends applied, each on the line of its warning in the source of
+// its round.
+std::string FixedLines(std::string_view file, const std::vector<lint::AppliedFix>& applied) {
   std::string text;
   for (const lint::AppliedFix& fix : applied) {
-    const Finding* same = nullptr;
-    for (const Finding& f : before) {
-      if (f.name != fix.name || f.where.line != fix.line) continue;
-      if (same == nullptr || f.where.column == fix.column) same = &f;
-    }
-    std::string said = same != nullptr ? same->text : "";
-    if (same == nullptr) {
-      for (const lint::WarningInfo& w : lint::Warnings()) {
-        if (fix.name == w.name) said = w.summary;
-      }
-    }
-    text += Place(file, Location{fix.line, fix.column, 0}) + "fixed: " + said + " [-W" + fix.name +
-            "]\n";
+    text += Place(file, Location{fix.line, fix.column, 0}) + "fixed: " + fix.text + " [-W" +
+            fix.name + "]\n";
   }
   return text;
 }
@@ -148,7 +134,7 @@ int RunLint(const LintCommandArgs& args, std::ostream& out, std::ostream& err) {
         err << "wdr: cannot rewrite " << file << ": " << why << "\n";
         unreadable = true;
       } else {
-        err << FixedLines(file, bytes, applied, args.options);
+        err << FixedLines(file, applied);
         bytes = std::move(fixed);
       }
     }
