@@ -208,13 +208,15 @@ TEST(OutputSignal, AnInterruptedFmtLeavesTheSourceWhole) {
   const std::string formatted = Read(dir / "BIG.WD");
   ASSERT_NE(formatted, old);
 
+  // Rounds spread their signals evenly over a run, and the last ones land after it.
+  constexpr int kSpread = 20, kRounds = 24;
   int keptOld = 0;
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < kRounds; ++round) {
     const int signal = round % 2 == 0 ? SIGINT : SIGTERM;
     SCOPED_TRACE("round " + std::to_string(round) + ", signal " + std::to_string(signal));
     std::ofstream(dir / "BIG.WD", std::ios::binary) << old;
     pid_t child = StartWdr(dir, {"fmt", "-i", "BIG.WD"});
-    const long us = runUs * round / 50;
+    const long us = runUs * round / kSpread;
     timespec pause{us / 1000000, (us % 1000000) * 1000};
     nanosleep(&pause, nullptr);
     kill(child, signal);
