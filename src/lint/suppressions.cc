@@ -8,6 +8,8 @@
 namespace wdc::lint {
 namespace {
 
+using warn::kBadSuppression;
+
 constexpr std::string_view kMarker = "wdr-lint:";
 constexpr std::string_view kLineForm = "disable=";
 constexpr std::string_view kFileForm = "disable-file=";

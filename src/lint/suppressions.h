@@ -10,12 +10,9 @@
 #include <vector>
 
 #include "lint/lint.h"
+#include "lint/warning_list.h"
 
 namespace wdc::lint {
-
-// The warning about a suppression comment that names no warning, or that is not written in
-// one of its two forms.
-inline constexpr const char* kBadSuppression = "bad-suppression";
 
 // What the suppression comments of a source silence. A comment
 //   ! wdr-lint: disable=NAME[,NAME...]

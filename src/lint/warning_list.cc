@@ -39,6 +39,7 @@ constexpr WarningInfo kWarnings[] = {
     {kZeroValue, "a step or a height of 0, which no printer can use"},
     {kUndefinedFlag, "flag bits that the driver format does not define"},
     {kDuplicateTypefaceName, "two typefaces of the same name"},
+    {kBadSuppression, "a suppression comment that names no warning, or is not written right"},
 };
 
 }  // namespace

@@ -34,5 +34,6 @@ inline constexpr const char* kEmptyTranslation = "empty-translation";
 inline constexpr const char* kZeroValue = "zero-value";
 inline constexpr const char* kUndefinedFlag = "undefined-flag";
 inline constexpr const char* kDuplicateTypefaceName = "duplicate-typeface-name";
+inline constexpr const char* kBadSuppression = "bad-suppression";
 
 }  // namespace wdc::lint::warn

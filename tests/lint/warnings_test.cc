@@ -239,6 +239,9 @@ std::vector<Case> Cases() {
        WithTypeface("    NAME \"Pica\"\n    TYPE PICA\n    FLAGS 4\n").text()},
       {"two_typefaces_of_one_name", "duplicate-typeface-name", TwoTypefaces("Pica").text(), 20,
        TwoTypefaces("Pica Bold").text()},
+      {"suppression_of_no_warning", "bad-suppression",
+       WithCommands("    RESET   \"<27>E\"  ! wdr-lint: disable=escapes\n").text(), 2,
+       WithCommands("    RESET   \"<27>E\"  ! wdr-lint: disable=escape\n").text()},
   };
 }
 
