@@ -6,12 +6,17 @@
 
 namespace wdc::lint {
 
+std::set<uint32_t> LinesHeldByErrors(const std::vector<Finding>& findings) {
+  std::set<uint32_t> lines;
+  for (const Finding& f : findings) {
+    if (f.severity == Severity::kError && f.where.column != 0) lines.insert(f.where.line);
+  }
+  return lines;
+}
+
 std::string ApplyFixes(std::string_view bytes, const std::vector<Finding>& findings,
                        std::vector<AppliedFix>* applied) {
-  std::set<uint32_t> errorLines;
-  for (const Finding& f : findings) {
-    if (f.severity == Severity::kError) errorLines.insert(f.where.line);
-  }
+  std::set<uint32_t> errorLines = LinesHeldByErrors(findings);
   struct Pending {
     const Finding* finding;
     std::vector<const Fix*> fixes;

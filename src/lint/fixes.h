@@ -1,6 +1,7 @@
 // The mends that warnings carry, applied to a source.
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,11 @@
 #include "lint/lint.h"
 
 namespace wdc::lint {
+
+// The lines on which no mend is made: those with an error about a part of the line. An
+// error that points at no part of its line (a block left open at the end of the source, a
+// keyword a block lacks there) is not about the line's text, and holds nothing back.
+std::set<uint32_t> LinesHeldByErrors(const std::vector<Finding>& findings);
 
 // One mend applied, for the report of what changed.
 struct AppliedFix {
@@ -18,8 +24,8 @@ struct AppliedFix {
 };
 
 // `bytes` with the fixes of the warnings among `findings` applied: none on a line that also
-// holds an error, and of fixes that overlap, the first in the source. `applied` (when given)
-// receives one entry per warning mended.
+// holds an error about a part of it, and of fixes that overlap, the first in the source. `applied`
+// (when given) receives one entry per warning mended.
 std::string ApplyFixes(std::string_view bytes, const std::vector<Finding>& findings,
                        std::vector<AppliedFix>* applied = nullptr);
 

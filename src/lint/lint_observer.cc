@@ -206,7 +206,7 @@ void LintObserver::checkLastLine() {
     lineEnd = bytes_.substr(firstEnd, bytes_.substr(firstEnd, 2) == "\r\n" ? 2 : 1);
   }
   warn(warn::kMissingLineEnd,
-       Location{line_, static_cast<uint32_t>(first + 1), static_cast<uint32_t>(last + 1)},
+       Location{unreadLine_, static_cast<uint32_t>(first + 1), static_cast<uint32_t>(last + 1)},
        "the last line has no line end, so it is not read: '" +
            std::string(tail.substr(first, std::min<size_t>(last - first, 40))) +
            (last - first > 40 ? "...'" : "'"),

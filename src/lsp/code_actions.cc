@@ -2,6 +2,7 @@
 // is the mend's own, made from the findings the document's diagnostics show.
 #include <set>
 
+#include "lint/fixes.h"
 #include "lsp/handlers.h"
 
 namespace wdc::lsp {
@@ -33,11 +34,8 @@ json CodeActions(World& world, const json& params) {
   const json& range = params.at("range");
   uint32_t from = PositionParam(range.at("start")).line;
   uint32_t to = PositionParam(range.at("end")).line;
-  // As `wdr lint --fix`: no mend on a line that also holds an error.
-  std::set<uint32_t> errorLines;
-  for (const lint::Finding& f : d.findings) {
-    if (f.severity == lint::Severity::kError) errorLines.insert(f.where.line);
-  }
+  // As `wdr lint --fix`: no mend on a line that an error holds back.
+  std::set<uint32_t> errorLines = lint::LinesHeldByErrors(d.findings);
   for (const lint::Finding& f : d.findings) {
     if (f.severity != lint::Severity::kWarning || f.fixes.empty()) continue;
     if (errorLines.count(f.where.line) != 0) continue;

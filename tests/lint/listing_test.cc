@@ -133,6 +133,16 @@ TEST(Listing, NotesSuggestTheNearestKnownWord) {
   EXPECT_EQ(Listing("XYZ\n"), "T.WD:1:1: error: Illegal command XYZ\n");
 }
 
+// The last line without a line end is named by its own number, also when the compiler reads
+// past it once more to end the block it leaves open.
+TEST(Listing, TheUnreadLastLineIsNamedByItsNumber) {
+  EXPECT_EQ(Listing("COMMANDS\n    RESET \"<27>E\"\nEND_COMMANDS"),
+            "T.WD:3: error: Missing END_COMMANDS\n"
+            "T.WD:1:1: note: the COMMANDS block opens here\n"
+            "T.WD:3:1: warning: the last line has no line end, so it is not read: "
+            "'END_COMMANDS' [-Wmissing-line-end]\n");
+}
+
 TEST(Listing, WarningsAsErrors) {
   EXPECT_EQ(Listing("COMMANDS x\nEND_COMMANDS\n", true),
             "T.WD:1:10: error: COMMANDS takes no argument: 'x' is ignored "
