@@ -286,6 +286,7 @@ void LintObserver::pairRead(BlockKind block, const TablePair& pair) {
 }
 
 void LintObserver::widthPair(const TablePair& pair) {
+  widthCode_ = pair.codeValue;
   checkNumber(pair.code, 10, true, pair.codeAt, "the code");
   if (pair.codeValue < 0 || pair.repeated || pair.value == nullptr) return;
   checkNumber(pair.value, 10, true, pair.valueAt, "the width");

@@ -82,6 +82,8 @@ void LintObserver::decisionTaken(Decision decision, LineSpan span) {
            "a zero byte ends the line here: the rest of it is not read");
       break;
     case Decision::kWidthZero:
+      // A control character takes no room: its width of 0 is what the table means.
+      if (widthCode_ < ' ' || widthCode_ == 127) break;
       warn(warn::kZeroWidth, here(span.begin, span.end),
            "a width of 0 reads as no width: the character takes no room, and a later pair may "
            "give it another width without a message");

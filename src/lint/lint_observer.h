@@ -176,6 +176,7 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   uint16_t typefaceFlags_ = 0;
   std::vector<TypefaceName> typefaceNames_;
   bool spaceHasWidth_ = false;                    // in the WIDTHS block being read
+  int widthCode_ = 0;                             // the code of the WIDTHS pair read last
   std::string tableName_;                         // the name of that block
   std::unordered_set<std::string> noSpaceWidth_;  // the tables that give the space no width
   Location firstFont_;

@@ -32,7 +32,7 @@ constexpr WarningInfo kWarnings[] = {
     {kCommentInWord, "a '!' inside a word, which starts a comment there"},
     {kZeroByte, "a zero byte, which ends the line"},
     {kCodePage, "bytes of UTF-8 in a source that is read as code page 850"},
-    {kZeroWidth, "a width of 0, which the compiler cannot tell from no width"},
+    {kZeroWidth, "a width of 0 for a character that prints"},
     {kSpaceWidth, "a width table that gives the space no width"},
     {kWidthScale, "a WIDTH_SCALE of 0 in a typeface with width tables"},
     {kEmptyTranslation, "a translation to nothing, which drops the character"},
