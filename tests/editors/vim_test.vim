@@ -33,6 +33,10 @@ function! s:KindOf(group) abort
       return s:kindOfGroup[l:group]
     endif
     let l:listing = execute('highlight ' . l:group)
+    " A group that is shown as plain text on purpose.
+    if l:listing =~# '\<cleared\>'
+      return 'plain'
+    endif
     let l:group = matchstr(l:listing, 'links to \zs\S\+')
     let l:seen += 1
   endwhile
