@@ -96,6 +96,9 @@
 
 ;;;###autoload
 (add-to-list 'auto-mode-alist '("\\.[wW][dD]\\'" . wd-mode))
+;; The compiler reads bytes of code page 850; the line ends are found as Emacs finds them.
+;;;###autoload
+(modify-coding-system-alist 'file "\\.[wW][dD]\\'" 'cp850)
 
 (defvar eglot-server-programs)
 (with-eval-after-load 'eglot

@@ -54,8 +54,21 @@ const SCOPE = {
 // Longest first, so that an alternation never stops at a prefix of a longer keyword.
 const alt = (words) => [...words].sort((a, b) => b.length - a.length || (a < b ? -1 : 1)).join('|');
 
-// A byte value from 0 to 255, with leading zeros and a plus sign allowed.
-const BYTE = '\\+?0*(?:25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9])(?![0-9])';
+// A byte value from 0 to 255, with leading zeros and a plus sign allowed; minus zero is 0.
+const BYTE = '(?:-0+|\\+?0*(?:25[0-5]|2[0-4][0-9]|1[0-9][0-9]|[1-9]?[0-9]))(?![0-9])';
+
+// The compiler folds keywords and class names to capitals, the accented letters of code page
+// 850 to plain ones (É to E, ƒ to F): each letter of a word stands for all that fold to it.
+const FOLDS = {
+  A: 'âäàÄáªãÃ', C: 'Çç', E: 'éêëèÉÊËÈ', F: 'ƒ', I: 'ïîìíÍÎÏ', N: 'ñÑ', O: 'ôöòÖóºÓÔÒõÕ',
+  U: 'üûùÜúÚÛÙ', Y: 'ÿýÝ',
+};
+const hex = (c) => `\\x{${c.codePointAt(0).toString(16).toUpperCase()}}`;
+const fold = (word) =>
+  word.replace(/[A-Za-z]/g, (c) => {
+    const up = c.toUpperCase();
+    return `[${up}${up.toLowerCase()}${[...(FOLDS[up] || '')].map(hex).join('')}]`;
+  });
 // An unsigned number above 65535, decimal or hexadecimal.
 const OVER16_DEC = '0*(?:[1-9][0-9]{5,}|[7-9][0-9]{4}|6[6-9][0-9]{3}|65[6-9][0-9]{2}|655[4-9][0-9]|6553[6-9])(?![0-9])';
 const OVER16_HEX = '0*[1-9A-Fa-f][0-9A-Fa-f]{4,}';
@@ -133,7 +146,7 @@ const ARGS = {
     },
     w: {
       patterns: [
-        { name: SCOPE.klass, match: `(?<=${B})(?i:${alt(CLASSES)})$` },
+        { name: SCOPE.klass, match: `(?<=${B})(?:${alt(CLASSES).split('|').map(fold).join('|')})$` },
         { name: SCOPE.invalid, match: `(?<=${B}).+` },
       ],
     },
@@ -169,7 +182,8 @@ function statement(keywordPattern, keywordScope, argKind) {
   };
 }
 
-const keywords = (words, scope, argKind) => statement(`(?i:${alt(words)})`, scope, argKind);
+const keywords = (words, scope, argKind) =>
+  statement(`(?:${alt(words).split('|').map(fold).join('|')})`, scope, argKind);
 
 // A line whose first word the block does not know: the compiler reports it. A first word
 // that holds a double quote keeps the whole line, so nothing after it is a comment.
@@ -199,12 +213,14 @@ function block(open, close, argKind, patterns) {
 // double quote right after the colon starts a translation string; any other value is the
 // next word. The pair patterns leave "!" alone, which the comment rule may claim; on a line
 // where a double quote comes before the first "!", a "!" left over is part of a bad pair.
-function pair(withStrings) {
+function pair(withStrings, bangIsText = false) {
   const value =
     (withStrings ? '("[^"]*(?:"|$))|' : '') +
     `${B}*(?:(${BYTE})(${NB}!]*)|(${NB}!]+))`;
   return {
-    match: `(?:(${BYTE})([^:!]*)|(${NB}:!][^:!]*))?(:)(?:${value})?`,
+    match: bangIsText
+      ? `(?:(${BYTE})([^:]*)|(${NB}:][^:]*))?(:)(?:${value})?`
+      : `(?:(${BYTE})([^:!]*)|(${NB}:!][^:!]*))?(:)(?:${value})?`,
     captures: withStrings
       ? {
           1: { name: SCOPE.code }, 2: { name: SCOPE.ignored }, 3: { name: SCOPE.invalid },
@@ -233,7 +249,7 @@ function pairLines(withStrings) {
       // A double quote before the first "!": no comment on this line.
       begin: '^(?=[^"!]*")',
       end: '$',
-      patterns: [pairs, { name: SCOPE.invalid, match: `${NB}:][^:]*$` }],
+      patterns: [pair(withStrings, true), { name: SCOPE.invalid, match: `${NB}:][^:]*$` }],
     },
     comment,
     pairs,

@@ -35,6 +35,11 @@ function kindAt(scopes) {
   return 'plain';
 }
 
+// The characters of the bytes 0x80 to 0xFF in code page 850.
+const CP850_HIGH = 'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜø£Ø×ƒáíóúñÑªº¿®¬½¼¡«»░▒▓│┤ÁÂÀ©╣║╗╝¢¥┐└┴┬├─┼ãÃ╚╔╩╦╠═╬¤ðÐÊËÈıÍÎÏ┘┌█▄¦Ì▀ÓßÔÒõÕµþÞÚÛÙýÝ¯´­±‗¾¶§÷¸°¨·¹³²■ ';
+const decode850 = (bytes) =>
+  Array.from(bytes, (b) => (b < 0x80 ? String.fromCharCode(b) : CP850_HIGH[b - 0x80])).join('');
+
 function* patterns(node, where) {
   if (Array.isArray(node)) {
     for (let i = 0; i < node.length; i++) yield* patterns(node[i], `${where}[${i}]`);
@@ -80,8 +85,8 @@ async function main() {
     }
   }
   for (const fixture of expectations.load(root, path.join(__dirname, 'fixtures'))) {
-    // Sources are code page 850; the fixtures keep to ASCII, where every byte is a character.
-    const lines = fs.readFileSync(fixture.source, 'latin1').split(/\r\n|\n\r|\r|\n/);
+    // Sources are code page 850, a character a byte, and a line ends in LF, CR LF or CR.
+    const lines = decode850(fs.readFileSync(fixture.source)).split(/\r\n|\n\r|\r|\n/);
     let stack = textmate.INITIAL;
     const kindsByLine = lines.map((text) => {
       const result = grammar.tokenizeLine(text, stack);

@@ -33,6 +33,10 @@ function! s:KindOf(group) abort
       return s:kindOfGroup[l:group]
     endif
     let l:listing = execute('highlight ' . l:group)
+    " A group that is shown as plain text on purpose.
+    if l:listing =~# '\<cleared\>'
+      return 'plain'
+    endif
     let l:group = matchstr(l:listing, 'links to \zs\S\+')
     let l:seen += 1
   endwhile
@@ -75,7 +79,11 @@ function! s:Run() abort
   for l:file in sort(glob(s:here . '/fixtures/*.expect', 0, 1))
     let l:fixture = s:ReadExpect(l:file)
     let l:name = fnamemodify(l:fixture.source, ':t')
-    execute 'silent edit! ++enc=latin1' fnameescape(l:fixture.source)
+    " Read as the set-up reads sources: code page 850, whatever the line ends.
+    execute 'silent edit!' fnameescape(l:fixture.source)
+    if &fileencoding !=# 'cp850'
+      call s:Fail(l:name . ': read as "' . &fileencoding . '", not cp850')
+    endif
     if &filetype !=# 'wd'
       call s:Fail(l:name . ': filetype is "' . &filetype . '", not wd')
       continue
@@ -90,7 +98,9 @@ function! s:Run() abort
       endif
       for l:col in range(l:mark.from, l:mark.to)
         let s:checked += 1
-        let l:group = synIDattr(synID(l:mark.line, l:col, 1), 'name')
+        " Marks count the source's bytes, one a character in code page 850.
+        let l:byte = byteidx(getline(l:mark.line), l:col - 1) + 1
+        let l:group = synIDattr(synID(l:mark.line, l:byte, 1), 'name')
         let l:actual = s:KindOf(l:group)
         if l:actual !=# l:mark.kind
           call s:Fail(printf('%s:%d:%d: expected %s, got %s (%s)   | %s', l:name, l:mark.line,

@@ -16,15 +16,31 @@ set cpo&vim
 let s:b = '[ \t\x0b\x0c\r\u00a0]'
 let s:nb = '[^ \t\x0b\x0c\r\u00a0'
 " Blanks that 'skipwhite' does not skip (it skips spaces and tabs only): the items that
-" follow a keyword or a colon begin with them.
+" follow a keyword or a colon begin with them. In an error they stay plain.
 let s:lead = '[ \t\x0b\x0c\r\u00a0]*'
 " A keyword ends at a blank, at a comment or at the end of the line.
 let s:end = '\%(' . s:b . '\|!\|$\)\@='
-" A byte value from 0 to 255, with leading zeros and a plus sign allowed.
-let s:byte = '+\=0*\%(25[0-5]\|2[0-4]\d\|1\d\d\|[1-9]\=\d\)\d\@!'
+" A byte value from 0 to 255, with leading zeros and a plus sign allowed; minus zero is 0.
+let s:byte = '\%(-0\+\|+\=0*\%(25[0-5]\|2[0-4]\d\|1\d\d\|[1-9]\=\d\)\)\d\@!'
+
+" The compiler folds keywords and class names to capitals, the accented letters of code page
+" 850 to plain ones (É to E, ƒ to F): each letter of a word stands for all that fold to it.
+let s:folds = {'A': '\u00e2\u00e4\u00e0\u00c4\u00e1\u00aa\u00e3\u00c3', 'C': '\u00c7\u00e7',
+      \ 'E': '\u00e9\u00ea\u00eb\u00e8\u00c9\u00ca\u00cb\u00c8', 'F': '\u0192',
+      \ 'I': '\u00ef\u00ee\u00ec\u00ed\u00cd\u00ce\u00cf', 'N': '\u00f1\u00d1',
+      \ 'O': '\u00f4\u00f6\u00f2\u00d6\u00f3\u00ba\u00d3\u00d4\u00d2\u00f5\u00d5',
+      \ 'U': '\u00fc\u00fb\u00f9\u00dc\u00fa\u00da\u00db\u00d9', 'Y': '\u00ff\u00fd\u00dd'}
+function! s:FoldLetter(letter) abort
+  let l:up = toupper(a:letter)
+  return '[' . l:up . tolower(a:letter) . get(s:folds, l:up, '') . ']'
+endfunction
+" An alternation of the words, each as the compiler folds it.
+function! s:Fold(words) abort
+  return '\%(' . join(map(copy(a:words), {_, w -> substitute(w, '\a', '\=s:FoldLetter(submatch(0))', 'g')}), '\|') . '\)'
+endfunction
 
 function! s:Keywords(group, words, next) abort
-  let l:pattern = '/\c^' . s:b . '*\zs\%(' . join(a:words, '\|') . '\)' . s:end . '/'
+  let l:pattern = '/^' . s:b . '*\zs' . s:Fold(a:words) . s:end . '/'
   execute 'syntax match' a:group l:pattern 'contained nextgroup=' . a:next 'skipwhite'
 endfunction
 
@@ -43,6 +59,8 @@ let s:rest = '@wdRest'
 " whole line is kept, so nothing is a comment), and a quoted argument, in which a backslash
 " takes the next character as it is.
 let s:word = '/' . s:lead . '[^ \t\x0b\x0c\r\u00a0!"]\+/'
+" Blanks inside an erroneous argument: only the ones before it, which stay plain.
+syntax match wdErrorLead /[ \t\x0b\x0c\r\u00a0]\+/ contained
 let s:wordq = '/' . s:lead . '[^ \t\x0b\x0c\r\u00a0!"]*"[^ \t\x0b\x0c\r\u00a0]*/'
 let s:quoted = 'start=/' . s:lead . '"/ skip=/\\./ end=/"\|$/ oneline'
 
@@ -84,7 +102,7 @@ let s:names = 'wdNameList,wdNameListString'
 " A word that does not begin with a digit, or a number above 65535, is an error.
 syntax match wdArgNumber /\%([^ \t\x0b\x0c\r\u00a0:]\)\@<!+\=\d\+/ contained
 syntax match wdArgHex /\%([^ \t\x0b\x0c\r\u00a0]\)\@<!\x\+/ contained
-execute 'syntax match wdBadArg' s:word 'contained nextgroup=@wdRest skipwhite'
+execute 'syntax match wdBadArg' s:word 'contained contains=wdErrorLead nextgroup=@wdRest skipwhite'
 " A quoted number is read like an unquoted one, from the character after the double quote.
 execute 'syntax region wdDecimalString' s:quoted 'contained contains=wdQuotedNotDecimal,wdQuotedDecimal,wdQuotedDecimalRest,wdQuotedBadDecimal nextgroup=wdRestAll skipwhite'
 execute 'syntax region wdHexString' s:quoted 'contained contains=wdQuotedNotHex,wdQuotedHex,wdQuotedHexRest,wdQuotedBadHex nextgroup=wdRestAll skipwhite'
@@ -97,9 +115,9 @@ syntax match wdQuotedHex /\%("\)\@<=\x\+/ contained
 syntax match wdQuotedHexRest /\%(\x\)\@<=[^0-9a-fA-F"]\+/ contained
 syntax match wdQuotedBadHex /\%("\)\@<=0*[1-9a-fA-F]\x\{4,}[^"]*/ contained
 execute 'syntax match wdDecimalArg /' . s:lead . '\d[^ \t\x0b\x0c\r\u00a0!"]*/ contained contains=wdArgNumber nextgroup=@wdRest skipwhite'
-execute 'syntax match wdBadArg /' . s:lead . '0*\%([1-9]\d\{5,}\|[7-9]\d\{4}\|6[6-9]\d\{3}\|65[6-9]\d\d\|655[4-9]\d\|6553[6-9]\)\d\@![^ \t\x0b\x0c\r\u00a0!"]*/ contained nextgroup=@wdRest skipwhite'
+execute 'syntax match wdBadArg /' . s:lead . '0*\%([1-9]\d\{5,}\|[7-9]\d\{4}\|6[6-9]\d\{3}\|65[6-9]\d\d\|655[4-9]\d\|6553[6-9]\)\d\@![^ \t\x0b\x0c\r\u00a0!"]*/ contained contains=wdErrorLead nextgroup=@wdRest skipwhite'
 execute 'syntax match wdHexArg /' . s:lead . '\x[^ \t\x0b\x0c\r\u00a0!"]*/ contained contains=wdArgHex nextgroup=@wdRest skipwhite'
-execute 'syntax match wdBadHexArg /' . s:lead . '0*[1-9a-fA-F]\x\{4,}[^ \t\x0b\x0c\r\u00a0!"]*/ contained nextgroup=@wdRest skipwhite'
+execute 'syntax match wdBadHexArg /' . s:lead . '0*[1-9a-fA-F]\x\{4,}[^ \t\x0b\x0c\r\u00a0!"]*/ contained contains=wdErrorLead nextgroup=@wdRest skipwhite'
 let s:decimal = 'wdBadArg,wdDecimalArg,wdDecimalString'
 let s:hex = 'wdBadArg,wdHexArg,wdBadHexArg,wdHexString'
 " A FONT width: a number for a monospaced typeface, a WIDTHS block name for a proportional one.
@@ -115,9 +133,10 @@ let s:classes = 'COURIER PICA ELITE PRESTIGE LETTER_GOTHIC GOTHIC CUBIC LINEPRIN
       \ . 'ZAPF_CHANCERY OPTIONAL_DA OLD_ENGLISH OPTIONAL_DB OPTIONAL_DC COOPER_BLACK SYMBOL '
       \ . 'LINE_DRAW MATH_7 MATH_8 DINGBATS EAN PC_LINE OPTIONAL_SYA'
 let s:classAlt = '\%(' . join(split(s:classes), '\|') . '\)'
-execute 'syntax match wdBadClass' s:word 'contained nextgroup=@wdRest skipwhite'
-execute 'syntax match wdBadClass /' . s:lead . '".*/ contained'
-execute 'syntax match wdClassWord /\c' . s:lead . s:classAlt . '\%(' . s:b . '\|!\|$\)\@=/ contained nextgroup=@wdRest skipwhite'
+let s:classFolded = s:Fold(split(s:classes))
+execute 'syntax match wdBadClass' s:word 'contained contains=wdErrorLead nextgroup=@wdRest skipwhite'
+execute 'syntax match wdBadClass /' . s:lead . '".*/ contained contains=wdErrorLead'
+execute 'syntax match wdClassWord /' . s:lead . s:classFolded . '\%(' . s:b . '\|!\|$\)\@=/ contained nextgroup=@wdRest skipwhite'
 execute 'syntax match wdClassWord /\C' . s:lead . '"' . s:classAlt . '"/ contained nextgroup=wdRestAll skipwhite'
 let s:class = 'wdBadClass,wdClassWord'
 
@@ -152,7 +171,7 @@ call s:Keywords('wdWidthField', ['width', 'width_bold', 'width_italic', 'width_b
 call s:Keywords('wdCommandField', ['command'], s:command)
 call s:Keywords('wdFontKeyword', ['font'], s:rest)
 syntax cluster wdFontLines contains=wdComment,wdHeadRest,wdBadKeyword,wdFontNumberField,wdWidthField,wdCommandField,wdFontKeyword
-execute 'syntax region wdFontRun matchgroup=wdBlock start=/\c^' . s:b . '*\zsfont' . s:end . '/ end=/\c^' . s:b . '*\zsend_font' . s:end . '/ contained contains=@wdFontLines'
+execute 'syntax region wdFontRun matchgroup=wdBlock start=/^' . s:b . '*\zs' . s:Fold(['font']) . s:end . '/ end=/^' . s:b . '*\zs' . s:Fold(['end_font']) . s:end . '/ contained contains=@wdFontLines'
 syntax cluster wdTypefaceLines contains=wdComment,wdHeadRest,wdDefName,wdBadKeyword,wdFlagsKeyword,wdTypefaceFlag,wdNameKeyword,wdTypeKeyword,wdTranslateKeyword,wdFontRun
 
 " WIDTHS and TRANSLATES: pairs of an item up to the next colon, read as a byte value, and a
@@ -162,12 +181,14 @@ for s:kind in ['Widths', 'Translates']
   let s:colon = 'wd' . s:kind . 'Colon'
   execute 'syntax match wd' . s:kind . 'BadItem /[^ \t\x0b\x0c\r\u00a0:!][^:!]*\ze:/ contained nextgroup=' . s:colon
   execute 'syntax match wd' . s:kind . 'Code /' . s:byte . '\ze[^:!]*:/ contained nextgroup=wd' . s:kind . 'CodeRest,' . s:colon
+  " On a line where a double quote comes before the first "!", a "!" is an ordinary character.
+  execute 'syntax match wd' . s:kind . 'BangItem /\%(^[^"!]*".*\)\@<=[^ \t\x0b\x0c\r\u00a0:]*![^:]*\ze:/ contained nextgroup=' . s:colon
   execute 'syntax match wd' . s:kind . 'CodeRest /[^:!]\+\ze:/ contained nextgroup=' . s:colon
   let s:values = 'wdPairBadValue,wdPairValue' . (s:kind ==# 'Translates' ? ',wdTranslation' : '')
   execute 'syntax match' s:colon '/:/ contained nextgroup=' . s:values 'skipwhite'
-  execute 'syntax cluster wd' . s:kind . 'Lines contains=wdComment,wdDefName,wdPairBadRest,wdPairBang,wd' . s:kind . 'BadItem,wd' . s:kind . 'Code'
+  execute 'syntax cluster wd' . s:kind . 'Lines contains=wdComment,wdDefName,wdPairBadRest,wdPairBang,wd' . s:kind . 'BadItem,wd' . s:kind . 'BangItem,wd' . s:kind . 'Code'
 endfor
-execute 'syntax match wdPairBadValue /' . s:lead . '[^ \t\x0b\x0c\r\u00a0!]\+/ contained'
+execute 'syntax match wdPairBadValue /' . s:lead . '[^ \t\x0b\x0c\r\u00a0!]\+/ contained contains=wdErrorLead'
 execute 'syntax match wdPairValue /' . s:lead . s:byte . '[^ \t\x0b\x0c\r\u00a0!]*/ contained contains=wdArgNumber'
 syntax region wdTranslation start=/\%(:\)\@<="/ end=/"\|$/ oneline contained contains=wdTranslationEscape,wdTranslationBadEscape
 syntax match wdTranslationEscape /<[^>"]*>/ contained
@@ -177,15 +198,15 @@ syntax match wdPairBadRest /[^ \t\x0b\x0c\r\u00a0:!][^:!]*\%(!\|$\)\@=/ containe
 syntax match wdPairBang /\%(^[^"!]*".*\)\@<=![^:]*$/ contained
 
 " The rest of an opening or closing line: the block name, or an ignored argument.
-execute 'syntax match wdHeadRest /\c\%(^' . s:b . '*\%(commands\|model\|font\|end_\%(commands\|model\|font\|typeface\|translates\|widths\)\)' . s:b . '\+\)\@<=\%([^ \t\x0b\x0c\r\u00a0!"][^!"]*\%(".*\)\=\|".*\)/ contained'
-execute 'syntax match wdDefName /\c\%(^' . s:b . '*\%(typeface\|translates\|widths\)' . s:b . '\+\)\@<=[^ \t\x0b\x0c\r\u00a0!"]\+/ contained nextgroup=@wdRest skipwhite'
-execute 'syntax region wdDefName start=/\c\%(^' . s:b . '*\%(typeface\|translates\|widths\)' . s:b . '\+\)\@<="/ skip=/\\./ end=/"\|$/ oneline contained nextgroup=wdRestAll skipwhite'
+execute 'syntax match wdHeadRest /\%(^' . s:b . '*' . s:Fold(['commands', 'model', 'font', 'end_commands', 'end_model', 'end_font', 'end_typeface', 'end_translates', 'end_widths']) . s:b . '\+\)\@<=\%([^ \t\x0b\x0c\r\u00a0!"][^!"]*\%(".*\)\=\|".*\)/ contained'
+execute 'syntax match wdDefName /\%(^' . s:b . '*' . s:Fold(['typeface', 'translates', 'widths']) . s:b . '\+\)\@<=[^ \t\x0b\x0c\r\u00a0!"]\+/ contained nextgroup=@wdRest skipwhite'
+execute 'syntax region wdDefName start=/\%(^' . s:b . '*' . s:Fold(['typeface', 'translates', 'widths']) . s:b . '\+\)\@<="/ skip=/\\./ end=/"\|$/ oneline contained nextgroup=wdRestAll skipwhite'
 
 " The blocks. Blocks do not nest; a block without its closing line runs to the end.
 function! s:Block(open, close, lines) abort
   execute 'syntax region wd' . a:open . 'Block matchgroup=wdBlock'
-        \ 'start=/\c^' . s:b . '*\zs' . a:open . s:end . '/'
-        \ 'end=/\c^' . s:b . '*\zs' . a:close . s:end . '/'
+        \ 'start=/^' . s:b . '*\zs' . s:Fold([a:open]) . s:end . '/'
+        \ 'end=/^' . s:b . '*\zs' . s:Fold([a:close]) . s:end . '/'
         \ 'contains=' . a:lines 'fold'
 endfunction
 " Top-level lines other than opening lines are errors.
@@ -197,7 +218,7 @@ call s:Block('translates', 'end_translates', '@wdTranslatesLines')
 call s:Block('widths', 'end_widths', '@wdWidthsLines')
 call s:Block('model', 'end_model', '@wdModelLines')
 " The rest of a closing line, after its block has ended.
-syntax match wdHeadRest /\c\%(^[ \t\x0b\x0c\r\u00a0]*end_\%(commands\|model\|typeface\|translates\|widths\)[ \t\x0b\x0c\r\u00a0]\+\)\@<=\%([^ \t\x0b\x0c\r\u00a0!"][^!"]*\%(".*\)\=\|".*\)/
+execute 'syntax match wdHeadRest /\%(^' . s:b . '*' . s:Fold(['end_commands', 'end_model', 'end_typeface', 'end_translates', 'end_widths']) . s:b . '\+\)\@<=\%([^ \t\x0b\x0c\r\u00a0!"][^!"]*\%(".*\)\=\|".*\)/'
 
 syntax sync fromstart
 
@@ -269,6 +290,7 @@ highlight default link wdPairValue wdIgnored
 highlight default link wdWidthsCodeRest wdIgnored
 highlight default link wdTranslatesCodeRest wdIgnored
 highlight default link wdError Error
+highlight default wdErrorLead NONE
 highlight default link wdBadKeyword wdError
 highlight default link wdTopBadKeyword wdError
 highlight default link wdBadArg wdError
@@ -279,6 +301,8 @@ highlight default link wdQuotedBadEscape wdError
 highlight default link wdTranslationBadEscape wdError
 highlight default link wdWidthsBadItem wdError
 highlight default link wdTranslatesBadItem wdError
+highlight default link wdWidthsBangItem wdError
+highlight default link wdTranslatesBangItem wdError
 highlight default link wdPairBadValue wdError
 highlight default link wdPairBadRest wdError
 highlight default link wdPairBang wdError

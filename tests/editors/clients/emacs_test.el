@@ -20,6 +20,19 @@
   (condition-case err
       (with-current-buffer (find-file-noselect fixture)
         (funcall check (eq major-mode 'wd-mode) (format "major mode %s" major-mode))
+        ;; The source is code page 850: its byte 0x8E is the letter Ä, and it is written
+        ;; back as it was.
+        (funcall check (eq (coding-system-base buffer-file-coding-system) 'cp850)
+                 (format "coding system %s" buffer-file-coding-system))
+        (funcall check (save-excursion (goto-char (point-min)) (search-forward "ITÄLIC_ON" nil t))
+                 "no ITÄLIC_ON in the buffer")
+        (let ((copy (make-temp-file "wd-copy" nil ".wd"))
+              (bytes (lambda (file) (with-temp-buffer (set-buffer-multibyte nil)
+                                      (insert-file-contents-literally file) (buffer-string)))))
+          (write-region nil nil copy nil 'silent)
+          (funcall check (equal (funcall bytes copy) (funcall bytes fixture))
+                   "the source written back differs from the one read")
+          (delete-file copy))
         ;; eglot-ensure connects after the command that opened the file.
         (run-hooks 'post-command-hook)
         (funcall check (eglot-current-server) "no server for the buffer")
@@ -78,7 +91,8 @@
         ;; wd-format-buffer lays the buffer out as wdr fmt lays out the file.
         (when (getenv "WD_WDR")
           (let ((expected (with-temp-buffer
-                            (call-process (getenv "WD_WDR") nil t nil "fmt" fixture)
+                            (let ((coding-system-for-read 'cp850))
+                              (call-process (getenv "WD_WDR") nil t nil "fmt" fixture))
                             (buffer-string))))
             (funcall check (not (equal expected (buffer-string))) "wdr fmt gave no other layout")
             (wd-format-buffer)

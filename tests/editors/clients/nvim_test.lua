@@ -12,6 +12,13 @@ vim.cmd('filetype on')
 require('wd_lsp').setup()
 vim.cmd('edit ' .. vim.fn.fnameescape(fixture))
 check(vim.bo.filetype == 'wd', 'filetype is "' .. vim.bo.filetype .. '"')
+-- The source is code page 850: its byte 0x8E is the letter Ä, and it is written back as it was.
+check(vim.bo.fileencoding == 'cp850', 'fileencoding is "' .. vim.bo.fileencoding .. '"')
+check(vim.fn.getline(5):find('ITÄLIC_ON', 1, true) ~= nil, 'line 5 reads "' .. vim.fn.getline(5) .. '"')
+local copy = vim.fn.tempname() .. '.wd'
+vim.cmd('silent write ' .. vim.fn.fnameescape(copy))
+check(table.concat(vim.fn.readfile(copy, 'b'), '\n') == table.concat(vim.fn.readfile(fixture, 'b'), '\n'),
+  'the source written back differs from the one read')
 
 local buffer = vim.api.nvim_get_current_buf()
 local got = vim.wait(10000, function() return #vim.diagnostic.get(buffer) > 0 end, 20)

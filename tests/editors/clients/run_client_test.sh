@@ -55,7 +55,10 @@ case $kind in
       echo "ALE is not installed (no ${5:-/usr/share/vim-ale}/autoload/ale.vim); run .ci/setup"
       exit 1
     fi
-    "$program" -Nu NONE -i NONE -es --cmd "set rtp^=${5:-/usr/share/vim-ale},$root/editors/vim" \
+    # ALE as Debian installs it: an optional package, which the vimrc loads with packadd!.
+    mkdir -p "$work/home/.vim/pack/dist-bundle/opt"
+    ln -s "${5:-/usr/share/vim-ale}" "$work/home/.vim/pack/dist-bundle/opt/ale"
+    "$program" -Nu NONE -i NONE -es --cmd "set rtp^=$root/editors/vim packpath^=$work/home/.vim" \
       -S "$here/vim_ale_test.vim" </dev/null
     status=$?
     cat "$WD_RESULT" 2>/dev/null || { echo "vim wrote no result"; status=1; } ;;

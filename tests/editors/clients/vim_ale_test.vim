@@ -2,7 +2,7 @@
 " ale_linters/wd/wdr.vim must start `wdr lsp` (the stand-in server on the PATH) and show the
 " server's diagnostic in the location list, and the fixer of autoload/wd/ale.vim must lay the
 " buffer out as `wdr fmt` does. Quits with an error status when they do not.
-"   vim -Nu NONE -i NONE -es --cmd 'set rtp^=ALE,ROOT/editors/vim' -S vim_ale_test.vim
+"   vim -Nu NONE -i NONE -es --cmd 'set rtp^=ROOT/editors/vim' -S vim_ale_test.vim
 let s:failures = []
 function! s:Check(ok, text) abort
   if !a:ok
@@ -16,9 +16,17 @@ function! s:Run() abort
   let g:ale_set_loclist = 1
   let g:ale_set_signs = 0
   let g:ale_echo_cursor = 0
+  " What the vimrc holds: ALE is an optional package on Debian.
+  packadd! ale
   runtime plugin/ale.vim
   execute 'edit' fnameescape($WD_FIXTURE)
   call s:Check(&filetype ==# 'wd', 'filetype is "' . &filetype . '"')
+  " The source is code page 850: its byte 0x8E is the letter Ä, and it is written back as it was.
+  call s:Check(&fileencoding ==# 'cp850', 'fileencoding is "' . &fileencoding . '"')
+  call s:Check(getline(5) =~# 'IT' . nr2char(0xC4) . 'LIC_ON', 'line 5 reads "' . getline(5) . '"')
+  let l:copy = tempname() . '.wd'
+  execute 'silent write' fnameescape(l:copy)
+  call s:Check(readfile(l:copy, 'b') ==# readfile($WD_FIXTURE, 'b'), 'the source written back differs from the one read')
   ALELint
   let l:waited = 0
   while empty(getloclist(0)) && l:waited < 10000
@@ -37,7 +45,8 @@ function! s:Run() abort
 
   " The fixer lays the buffer out as wdr fmt lays out the file.
   if $WD_WDR !=# ''
-    let l:expected = systemlist(shellescape($WD_WDR) . ' fmt ' . shellescape($WD_FIXTURE))
+    let l:expected = map(systemlist(shellescape($WD_WDR) . ' fmt ' . shellescape($WD_FIXTURE)),
+          \ 'iconv(v:val, "cp850", &encoding)')
     call s:Check(v:shell_error == 0 && l:expected !=# getline(1, '$'), 'wdr fmt gave no other layout')
     let g:ale_fixers = {'wd': ['wd#ale#Format']}
     ALEFix
