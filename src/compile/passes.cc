@@ -32,8 +32,8 @@ bool SkipBlock(Compilation& c, const KeywordTable& table) {
   if (c.observer != nullptr) return SkimBlock(c, table, [] {});
   SourceReader& r = c.reader;
   const char* close = table.words[kCloseIndex];
-  while (r.nextLine() != status::kEndOfSource) {
-    if (!quick::FirstWordIs(r.lineText(), close)) continue;
+  for (int s; (s = r.skipLineUnless(close)) != status::kEndOfSource;) {
+    if (s == 0 || !quick::FirstWordIs(r.lineText(), close)) continue;
     r.splitStatement(table);
     return true;
   }
