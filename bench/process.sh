@@ -1,64 +1,75 @@
 #!/usr/bin/env bash
-# Times whole wdc processes against two floors in the same hyperfine run: `wc -l` on the
-# same 64 MiB source, and a program that does nothing next to wdc on an example driver.
-# Prints both ratios and the peak memory of wdc on a 1 MiB and on a 64 MiB source.
+# Times whole wdc processes against their floors in interleaved rounds (wdc_rounds: each
+# round runs every command once, in rotated order; median and range of each ratio), with
+# the sources on tmpfs and on the disk: wdc on a 64 MiB source beside `wc -l` on the same
+# file, and wdc on an example driver beside a static and a dynamic empty program. The
+# durable write of the output (fsync of the file and of its folder) is timed on its own
+# beside them. Then prints the peak memory of wdc on a 1 MiB and on a 64 MiB source.
 #
-# Usage: bench/process.sh [BUILD_DIR]   (default build/default; built when missing)
+# Usage: bench/process.sh [BUILD_DIR] [ROUNDS]   (default build/default, 41; built when missing)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/default}"
 build="$(cd "$(dirname "$build")" && pwd)/$(basename "$build")"
+rounds="${2:-41}"
 
 wdc="$build/tools/wdc/wdc"
-generate="$build/bench/wdc_generate_source"
-empty="$build/bench/wdc_empty"
-if [ ! -x "$wdc" ] || [ ! -x "$generate" ] || [ ! -x "$empty" ]; then
-  (cd "$root" && cmake --preset default && cmake --build --preset default)
-fi
-for tool in hyperfine python3 /usr/bin/time; do
+bench="$build/bench"
+for tool in "$wdc" "$bench/wdc_generate_source" "$bench/wdc_empty" "$bench/wdc_empty_static" \
+  "$bench/wdc_sync_floor" "$bench/wdc_rounds"; do
+  if [ ! -x "$tool" ]; then
+    (cd "$root" && cmake --preset default && cmake --build --preset default)
+    break
+  fi
+done
+for tool in python3 /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "missing $tool (see .ci/packages/bench.txt)" >&2; exit 1; }
 done
 
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-cd "$work"
+# One folder on tmpfs and one on the disk the build lies on.
+tmpfs="$(mktemp -d /dev/shm/wdc-bench.XXXXXX)"
+disk="$(mktemp -d "$build/wdc-bench.XXXXXX")"
+trap 'rm -rf "$tmpfs" "$disk"' EXIT
 
-"$generate" large.wd 64M
-"$generate" mid.wd 1M
-example=""
-for candidate in "$root/examples/laser.wd" "$root"/examples/*.wd; do
-  if [ -f "$candidate" ]; then example="$candidate"; break; fi
-done
-if [ -n "$example" ]; then
-  cp "$example" example.wd
-  example_label="examples/$(basename "$example")"
-else
-  "$generate" example.wd small
-  example_label="generated small driver (no example drivers found)"
-fi
+prepare() {
+  cd "$1"
+  "$bench/wdc_generate_source" large.wd 64M
+  "$bench/wdc_generate_source" mid.wd 1M
+  cp "$root/examples/laser.wd" example.wd
+  # Every source must compile cleanly, or the timings would be of the error path.
+  for name in large mid example; do
+    if [ -n "$("$wdc" -q "$name")" ] || [ ! -f "${name^^}.WDR" ]; then
+      echo "$name.wd does not compile cleanly:" >&2
+      "$wdc" -q "$name" >&2 || true
+      exit 1
+    fi
+  done
+}
 
-# Every source must compile cleanly, or the timings would be of the error path.
-for name in large mid example; do
-  if [ -n "$("$wdc" -q "$name")" ] || [ ! -f "${name^^}.WDR" ]; then
-    echo "$name.wd does not compile cleanly:" >&2
-    "$wdc" -q "$name" >&2 || true
-    exit 1
-  fi
-done
+measure() {
+  local where="$1" folder="$2"
+  prepare "$folder"
+  local large_out example_out
+  large_out="$(stat -c %s LARGE.WDR)"
+  example_out="$(stat -c %s EXAMPLE.WDR)"
+  echo "== $where ($(df --output=fstype . | tail -n 1)): the 64 MiB source ($(stat -c %s large.wd) bytes)"
+  "$bench/wdc_rounds" "$((rounds / 4 + 1))" 2 \
+    "wc-l=/usr/bin/wc -l large.wd" "wdc=$wdc -q large" \
+    "sync-floor=$bench/wdc_sync_floor SYNC.OUT $large_out"
+  echo
+  echo "== $where: examples/laser.wd ($(stat -c %s example.wd) bytes)"
+  "$bench/wdc_rounds" "$((rounds * 10))" 20 \
+    "empty-static=$bench/wdc_empty_static" "wdc=$wdc -q example" \
+    "empty-dynamic=$bench/wdc_empty" "sync-floor=$bench/wdc_sync_floor SYNC.OUT $example_out"
+  echo
+}
 
-echo "== wdc on a $(stat -c %s large.wd)-byte source, beside wc -l on the same file"
-hyperfine -N --warmup 3 --min-runs 20 \
-  --export-json large.json --export-markdown large.md \
-  "wc -l large.wd" "$wdc -q large"
-
-echo
-echo "== wdc on $example_label ($(stat -c %s example.wd) bytes), beside an empty program"
-hyperfine -N --warmup 100 --min-runs 1000 \
-  --export-json example.json --export-markdown example.md \
-  "$empty" "$wdc -q example"
+measure tmpfs "$tmpfs"
+measure disk "$disk"
 
 # The peak resident set of one run varies by a few pages from run to run: take the median
 # of nine.
+cd "$tmpfs"
 peak() {
   for _ in 1 2 3 4 5 6 7 8 9; do
     /usr/bin/time -f %M "$wdc" -q "$1" 2>&1 >/dev/null | tail -n 1
@@ -66,31 +77,4 @@ peak() {
 }
 peak_mid="$(peak mid)"
 peak_large="$(peak large)"
-
-echo
-cat large.md
-echo
-cat example.md
-echo
-python3 - "$peak_mid" "$peak_large" <<'EOF'
-import json, sys
-
-def means(path):
-    return [r["mean"] for r in json.load(open(path))["results"]]
-
-wc, large = means("large.json")
-empty, example = means("example.json")
-peak_mid, peak_large = int(sys.argv[1]), int(sys.argv[2])
-spread = abs(peak_large - peak_mid) / min(peak_mid, peak_large)
-
-def verdict(ok):
-    return "met" if ok else "NOT met"
-
-print(f"large source:   wdc {large * 1e3:8.2f} ms, wc -l {wc * 1e3:8.2f} ms, "
-      f"ratio {large / wc:6.2f} (target <= 2.0: {verdict(large / wc <= 2.0)})")
-print(f"example driver: wdc {example * 1e3:8.3f} ms, empty {empty * 1e3:8.3f} ms, "
-      f"ratio {example / empty:6.2f} (target <= 1.5: {verdict(example / empty <= 1.5)})")
-print(f"peak memory:    1 MiB source {peak_mid} KiB, 64 MiB source {peak_large} KiB, "
-      f"spread {spread * 100:.1f}% (target <= 10% and < 4096 KiB: "
-      f"{verdict(spread <= 0.10 and max(peak_mid, peak_large) < 4096)})")
-EOF
+echo "peak memory: 1 MiB source $peak_mid KiB, 64 MiB source $peak_large KiB"

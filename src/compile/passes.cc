@@ -5,6 +5,7 @@
 #include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
+#include "compile/quick_pairs.h"
 #include "compile/statement_loop.h"
 
 namespace wdc {
@@ -22,6 +23,21 @@ bool SkimBlock(Compilation& c, const KeywordTable& table, OnLine onLine) {
     onLine();
   }
   c.diagnostics.reportFormatted(msg::kMissingBlockEnd, {table.words[kCloseIndex]});
+  return false;
+}
+
+// A block whose lines the first pass does not read: only the first word of each line is
+// looked at, for the closing keyword, unless a tool watches the walk.
+bool SkipBlock(Compilation& c, const KeywordTable& table) {
+  if (c.observer != nullptr) return SkimBlock(c, table, [] {});
+  SourceReader& r = c.reader;
+  const char* close = table.words[kCloseIndex];
+  for (int s; (s = r.skipLineUnless(close)) != status::kEndOfSource;) {
+    if (s == 0 || !quick::FirstWordIs(r.lineText(), close)) continue;
+    r.splitStatement(table);
+    return true;
+  }
+  c.diagnostics.reportFormatted(msg::kMissingBlockEnd, {close});
   return false;
 }
 
@@ -82,7 +98,7 @@ void FirstPass(Compilation& c) {
       case kWidths:
         ++c.recordCounter;
         DefineBlockName(c, kind);
-        closed = SkimBlock(c, index == kWidths ? kWidthsKeywords : kTranslatesKeywords, [] {});
+        closed = SkipBlock(c, index == kWidths ? kWidthsKeywords : kTranslatesKeywords);
         break;
       default:  // kModel
         ++c.recordCounter;

@@ -6,6 +6,7 @@
 #include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
+#include "compile/quick_pairs.h"
 #include "compile/statement_loop.h"
 #include "source/values.h"
 
@@ -78,6 +79,26 @@ bool ReadTranslatePairs(Compilation& c, TranslateTable& t) {
   return true;
 }
 
+// The same for a line not yet split, with no tool watching: pairs of a code and a byte
+// are read in one scan each, and the first pair of another form is split and read exactly
+// as it would be, the line's text being as the scanners found it up to the cursor.
+bool ReadTranslatePairsQuickly(Compilation& c, TranslateTable& t) {
+  SourceReader& r = c.reader;
+  for (;;) {
+    int code = 0, value = 0;
+    const char* p = quick::ReadCode(r.cursor(), &code);
+    if (p == nullptr || *p == '"') break;
+    p = quick::ReadWordValue(p, &value);
+    if (p == nullptr) break;
+    char byte = static_cast<char>(value);
+    AddEntry(c, t, code, &byte, 1);
+    r.setCursor(r.line() + (p - r.lineText()));
+  }
+  if (*skipBlanks(r.cursor()) == 0) return true;
+  r.splitStatement(kTranslatesKeywords);
+  return ReadTranslatePairs(c, t);
+}
+
 }  // namespace
 
 void CompileTranslatesBlock(Compilation& c) {
@@ -85,6 +106,10 @@ void CompileTranslatesBlock(Compilation& c) {
   TranslateTable t{c.writer.buffer()};
   WalkObserver* o = c.observer;
   while (r.nextLine() != status::kEndOfSource) {
+    if (o == nullptr && !quick::FirstWordIs(r.lineText(), kTranslatesKeywords.words[kCloseIndex])) {
+      if (!ReadTranslatePairsQuickly(c, t)) break;
+      continue;
+    }
     int index = r.splitStatement(kTranslatesKeywords);
     if (index == kCloseIndex) {
       if (o != nullptr) o->statementRead(BlockKind::kTranslates, index, StatementUse::kClosing);

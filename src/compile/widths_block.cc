@@ -6,6 +6,7 @@
 #include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
+#include "compile/quick_pairs.h"
 #include "compile/statement_loop.h"
 #include "output/format_rules.h"
 #include "source/values.h"
@@ -26,40 +27,69 @@ void Observe(Compilation& c, TablePair& pair, const char* word) {
   c.observer->pairRead(BlockKind::kWidths, pair);
 }
 
+// What reading one pair left of the line.
+enum class PairEnd { kMore, kLineDone, kBlockDone };
+
+// Reads the pair at the cursor with the exact scanners.
+PairEnd ReadWidthPair(Compilation& c, uint8_t* widths) {
+  SourceReader& r = c.reader;
+  r.setCursor(skipBlanks(r.cursor()));
+  if (*r.cursor() == 0) return PairEnd::kLineDone;
+  char* item = nullptr;
+  if (r.nextItemBefore(':', &item) != status::kOk) return PairEnd::kBlockDone;
+  char* word = nullptr;
+  int code = parseByteValue(item);
+  TablePair pair{item, static_cast<uint16_t>(item - r.line()), code};
+  if (code >= 0) ObserveNumberAt(c, item, pair.codeAt);
+  if (code < 0) {
+    c.diagnostics.report(msg::kIllegalWidthByte);
+    r.nextWord(&word);  // the width of a pair without effect
+    Observe(c, pair, word);
+    return PairEnd::kMore;
+  }
+  // The table starts all 0 and keeps no other record of what was given, so a width of 0
+  // reads as "not given": a byte given the width 0 may be given again without a message.
+  if (widths[code] != 0) {
+    c.diagnostics.reportFormatted(msg::kWidthAlreadySpecified, {code});
+    pair.repeated = true;
+    Observe(c, pair, nullptr);
+    return PairEnd::kLineDone;  // the rest of the line is skipped
+  }
+  r.nextWord(&word);
+  int width = parseByteValue(word);
+  widths[code] = static_cast<uint8_t>(width & 0xFF);
+  if (width < 0) c.diagnostics.report(msg::kIllegalWidthByte);
+  Observe(c, pair, word);
+  if (width >= 0) ObserveNumberAt(c, word, pair.valueAt);
+  if (width == 0) c.observeDecision(Decision::kWidthZero, r.spanOf(msg::Subject::kItem));
+  return PairEnd::kMore;
+}
+
 // Reads the pairs of the current line; false when a pair without colon ends the block.
 bool ReadWidthPairs(Compilation& c, uint8_t* widths) {
+  PairEnd end = PairEnd::kMore;
+  while ((end = ReadWidthPair(c, widths)) == PairEnd::kMore) {
+  }
+  return end == PairEnd::kLineDone;
+}
+
+// The same for a line not yet split, with no tool watching: pairs of the common form are
+// read in one scan each. The scanners leave the line's text as they found it up to the
+// cursor, so the first pair of another form is split and read exactly as it would be.
+bool ReadWidthPairsQuickly(Compilation& c, uint8_t* widths) {
   SourceReader& r = c.reader;
   for (;;) {
-    r.setCursor(skipBlanks(r.cursor()));
-    if (*r.cursor() == 0) return true;
-    char* item = nullptr;
-    if (r.nextItemBefore(':', &item) != status::kOk) return false;
-    char* word = nullptr;
-    int code = parseByteValue(item);
-    TablePair pair{item, static_cast<uint16_t>(item - r.line()), code};
-    if (code >= 0) ObserveNumberAt(c, item, pair.codeAt);
-    if (code < 0) {
-      c.diagnostics.report(msg::kIllegalWidthByte);
-      r.nextWord(&word);  // the width of a pair without effect
-      Observe(c, pair, word);
-      continue;
-    }
-    // The table starts all 0 and keeps no other record of what was given, so a width of 0
-    // reads as "not given": a byte given the width 0 may be given again without a message.
-    if (widths[code] != 0) {
-      c.diagnostics.reportFormatted(msg::kWidthAlreadySpecified, {code});
-      pair.repeated = true;
-      Observe(c, pair, nullptr);
-      return true;  // the rest of the line is skipped
-    }
-    r.nextWord(&word);
-    int width = parseByteValue(word);
-    widths[code] = static_cast<uint8_t>(width & 0xFF);
-    if (width < 0) c.diagnostics.report(msg::kIllegalWidthByte);
-    Observe(c, pair, word);
-    if (width >= 0) ObserveNumberAt(c, word, pair.valueAt);
-    if (width == 0) c.observeDecision(Decision::kWidthZero, r.spanOf(msg::Subject::kItem));
+    int code = 0, width = 0;
+    const char* p = quick::ReadCode(r.cursor(), &code);
+    if (p == nullptr || widths[code] != 0) break;
+    p = quick::ReadWordValue(p, &width);
+    if (p == nullptr) break;
+    widths[code] = static_cast<uint8_t>(width);
+    r.setCursor(r.line() + (p - r.lineText()));
   }
+  if (*skipBlanks(r.cursor()) == 0) return true;
+  r.splitStatement(kWidthsKeywords);
+  return ReadWidthPairs(c, widths);
 }
 
 }  // namespace
@@ -69,6 +99,10 @@ void CompileWidthsBlock(Compilation& c) {
   uint8_t* widths = c.writer.buffer();
   WalkObserver* o = c.observer;
   while (r.nextLine() != status::kEndOfSource) {
+    if (o == nullptr && !quick::FirstWordIs(r.lineText(), kWidthsKeywords.words[kCloseIndex])) {
+      if (!ReadWidthPairsQuickly(c, widths)) break;
+      continue;
+    }
     int index = r.splitStatement(kWidthsKeywords);
     if (index == kCloseIndex) {
       if (o != nullptr) o->statementRead(BlockKind::kWidths, index, StatementUse::kClosing);

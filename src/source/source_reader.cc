@@ -41,6 +41,9 @@ const uint8_t* FindSpecial(const uint8_t* p, const uint8_t* end) {
   return p;
 }
 
+// What skipLineUnless returns for a line read in full: the end of the source, or 1.
+int ReadInFull(int status) { return status == status::kEndOfSource ? status : 1; }
+
 }  // namespace
 
 int SourceReader::open(const char* name) {
@@ -171,6 +174,38 @@ int SourceReader::nextLine() {
     }
   }
   return result;
+}
+
+int SourceReader::skipLineUnless(const char* word) {
+  const uint8_t* start = block_ + blockPos_;
+  const uint8_t* end = block_ + blockFill_;
+  const uint8_t* p = start;
+  while (p < end && isBlank(*p) && *p != kCR && *p != kLF) ++p;
+  const uint8_t* w = reinterpret_cast<const uint8_t*>(word);
+  while (p < end && *w != 0 && foldByte(*p) == *w) ++p, ++w;
+  // The word is told apart once the byte after its match is known; a line that starts
+  // with it is read in full.
+  if (p == end || (*w == 0 && (isBlank(*p) || *p == '!'))) return ReadInFull(nextLine());
+  size_t left = static_cast<size_t>(end - start);
+  if (left > kLineLength + 2) left = kLineLength + 2;
+  const void* lf = std::memchr(start, kLF, left);
+  if (lf == nullptr) return ReadInFull(nextLine());
+  const uint8_t* q = static_cast<const uint8_t*>(lf);
+  size_t length = static_cast<size_t>(q - start);
+  if (length > 0 && q[-1] == kCR) --length;
+  if (length > kLineLength) return ReadInFull(nextLine());
+  // A LF line end takes a CR after it along.
+  if (q + 1 == end || (length == static_cast<size_t>(q - start) && q[1] == kCR)) {
+    return ReadInFull(nextLine());
+  }
+  // Bytes that end a line early or count as a character of their own.
+  for (const uint8_t* b = start; b < start + length; ++b) {
+    if (*b == 0 || *b == kCtrlZ || *b == kCR) return ReadInFull(nextLine());
+  }
+  ++lineNumber_;
+  spans_.split = false;
+  blockPos_ = static_cast<size_t>(q + 1 - block_);
+  return 0;
 }
 
 int SourceReader::splitStatement(const KeywordTable& table) {

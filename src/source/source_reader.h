@@ -56,6 +56,12 @@ class SourceReader : public SourcePosition {
   // source, or -43 when the line was longer than 256 characters. A failing read is
   // reported once and ends the source.
   int nextLine();
+  // Passes over the next line when its first word, folded, is not `word` (in capitals),
+  // and returns 0: the line is counted, not delivered. Otherwise, and for a line with a
+  // zero byte, a Ctrl-Z, a lone CR or more than 256 characters, or one not whole in the
+  // block, reads it as nextLine does and returns 1, or -36 at the end of the source. For a
+  // walk that no tool watches.
+  int skipLineUnless(const char* word);
   // Splits the current line into keyword and argument; 0 for an empty statement, else
   // the keyword's index in `table`, or -1.
   int splitStatement(const KeywordTable& table);

@@ -1,0 +1,62 @@
+// A walk no tool watches reads table lines by shortcuts of its own; the errors it reports,
+// with their lines and spans, must be those of the watched walk on every form of pair.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compile/compilation.h"
+#include "hosts/view_platform.h"
+#include "source/walk_observer.h"
+
+namespace wdc {
+namespace {
+
+struct Errors final : DiagnosticSink {
+  std::vector<std::string> seen;
+  void receive(const Diagnostic& d) override {
+    seen.push_back(std::to_string(static_cast<int>(d.message.id)) + " line " +
+                   std::to_string(d.line) + " at " + std::to_string(d.span.begin) + "-" +
+                   std::to_string(d.span.end));
+  }
+};
+
+struct Silent final : WalkObserver {};
+
+std::vector<std::string> ErrorsOf(const std::string& source, bool watched) {
+  ViewPlatform platform(source);
+  Errors errors;
+  Diagnostics diagnostics(errors);
+  Compilation c(platform, diagnostics);
+  Silent silent;
+  if (watched) c.setObserver(&silent);
+  c.reader.open("PRN.WD");
+  FileHandle output = kNoFile;
+  platform.createOutput("PRN.WDR", c.reader.file(), &output);
+  c.writer.setOutput(output);
+  CompileSource(c);
+  c.reader.close();
+  return errors.seen;
+}
+
+TEST(UnwatchedWalk, ReportsAsTheWatchedOne) {
+  const char* kTables[] = {
+      // widths: repeated codes after quick pairs, codes and widths out of range or signed,
+      // text after a number, a missing colon ending the block
+      "WIDTHS w\r\n1:2 3:4 1:5\r\n 7 : 9\t8:9 300:1 4:256 +5:1 6:-1\r\n9:1x 10:0010 11: 12\r\n"
+      "12:1 13 14:1\r\nend_widths\r\n",
+      "WIDTHS w\n20:1\n\n  ! comment\n21:\n20:2\nEND_WIDTHS! closed\n",
+      "WIDTHS w\n30:1\x1a\r31:2\n\rEND_WIDTHSX\nEND_WIDTHS\n",
+      // translations: quoted values, a blank before a quote, bytes out of range, full lines
+      "TRANSLATES t\n1:2 3:\"ab<7>\" 4: \"x\" 5:300 -1:2\n6:7 8\nEND_TRANSLATES\n",
+      "TRANSLATES t\n1:2 3:4\nEND_TRANSLATES extra\nWIDTHS v\n1:2\n",
+  };
+  for (const char* tables : kTables) {
+    std::string source = std::string("COMMANDS\nEND_COMMANDS\n") + tables;
+    EXPECT_EQ(ErrorsOf(source, false), ErrorsOf(source, true)) << tables;
+    EXPECT_FALSE(ErrorsOf(source, true).empty()) << tables;
+  }
+}
+
+}  // namespace
+}  // namespace wdc
