@@ -34,11 +34,18 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of `directory` that `component` names, or false when there is none.
+// The entry of `directory` that `component` names, or false when there is none. An entry
+// that spells the component exactly wins: in UTF-8, or byte for byte as a name copied from
+// an old disk keeps its code page 850 bytes. Only then does the first entry in byte order
+// that folds to it count, so that of two names folding alike each is still found by its own.
 bool FindEntry(const std::string& directory, std::string_view component, std::string* found) {
   std::string spelt = CodePage850ToUtf8(component);
   if (Exists(directory + spelt)) {
     *found = std::move(spelt);
+    return true;
+  }
+  if (spelt != component && Exists(directory + std::string(component))) {
+    *found = std::string(component);
     return true;
   }
   DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());

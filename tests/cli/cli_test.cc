@@ -213,6 +213,22 @@ TEST_F(WdcProgram, ErrorsLeaveNoOutput) {
   EXPECT_EQ(entries(), (std::vector<std::string>{"prn.wd"}));
 }
 
+// Two sources whose raw code page 850 names fold alike (0x86 to 0x8F): the name on the
+// command line folds to 0x8F, and the file of that very name is read, not the one that
+// comes first in byte order, so the errors belong to the name they print.
+TEST_F(WdcProgram, OfTwoRawNamesFoldingAlikeTheExactOneIsRead) {
+  write("\x86.WD", "UPPER_FROM_86\r\n");
+  write("\x8F.WD", "UPPER_FROM_8F\r\n");
+  for (const char* name : {"'\x8F'", "'\x86'", "'\x8F.WD'"}) {
+    Result r = run(std::string("-q ") + name);
+    EXPECT_EQ(r.status, 0) << name;
+    EXPECT_EQ(r.output, "Error \x8F.WD 1: Illegal command UPPER_FROM_8F\r\n") << name;
+  }
+  write("\x8F.WD", kSource);
+  EXPECT_EQ(run("-q '\x8F'").output, "");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"\x86.WD", "\x8F.WD", "\xC3\x85.WDR"}));
+}
+
 TEST_F(WdcProgram, AConsoleThatCannotBeWrittenDoesNotEndTheRun) {
   std::string errors;
   for (int i = 0; i < 2000; ++i) errors += "BOGUS\r\n";  // far more than one console buffer

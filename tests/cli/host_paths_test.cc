@@ -21,6 +21,10 @@ class HostPaths : public ::testing::Test {
     std::ofstream(dir_ / "Sub" / "Both.wd") << "x";
     std::ofstream(dir_ / "Sub" / "BOTH.WD") << "x";
     std::ofstream(dir_ / "Sub" / "both.Wd") << "x";
+    // Code page 850 names copied byte for byte from an old disk: 0x86 folds to 0x8F.
+    fs::create_directories(dir_ / "Old");
+    std::ofstream(dir_ / "Old" / "\x86.WD") << "x";
+    std::ofstream(dir_ / "Old" / "\x8F.WD") << "x";
   }
   std::string dos(const std::string& rest) const {
     std::string d = "C:" + dir_.string();
@@ -45,6 +49,9 @@ TEST_F(HostPaths, ResolvesExistingNames) {
       {"SUB\\DEEP\\..\\DEEP\\.\\PRN.WD", "Sub/deep/../deep/./prn.wd"},
       {"SUB\\BOTH.WD", "Sub/BOTH.WD"},  // the exact spelling wins
       {"SUB\\BOTH.wd", "Sub/BOTH.WD"},  // else the first match in byte order
+      {"OLD\\\x8F.WD", "Old/\x8F.WD"},  // exact in its raw bytes, though 0x86 comes first
+      {"OLD\\\x86.WD", "Old/\x86.WD"},
+      {"OLD\\\x8F.wd", "Old/\x86.WD"},
   };
   for (const Case& c : cases) {
     std::string path;
