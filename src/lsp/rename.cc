@@ -68,9 +68,8 @@ std::string Breaks(const Document& d, const std::string& old, const std::string&
     if (f.severity != lint::Severity::kError) continue;
     // An error the source had about the block is the same error under its new name.
     std::string text = f.text;
-    for (size_t at = text.find(name); at != std::string::npos;
-         at = text.find(name, at + old.size())) {
-      text.replace(at, name.size(), old);
+    for (size_t i = text.find(name); i != std::string::npos; i = text.find(name, i + old.size())) {
+      text.replace(i, name.size(), old);
     }
     if (before[text]-- > 0) continue;
     return "the renamed source would not compile: line " + std::to_string(f.where.line) + ": " +
