@@ -1,4 +1,7 @@
 // textDocument/documentSymbol: the blocks of a source, with their FONT blocks inside.
+#include <algorithm>
+#include <string_view>
+
 #include "lsp/handlers.h"
 
 namespace wdc::lsp {
@@ -39,6 +42,32 @@ json Symbol(const World& world, const Document& d, const Block& b, const std::st
   return s;
 }
 
+// A MODEL block is named by the models it drives: the argument of each of its NAME lines,
+// as written, without the quotes.
+std::string ModelNames(const World& world, const Document& d, const Block& b) {
+  const Analysis& a = d.analysis;
+  uint64_t start = a.lines[b.firstLine - 1].text.start;
+  uint64_t end = a.lines[std::max(b.lastLine, b.firstLine) - 1].text.end;
+  std::string names;
+  for (const Keyword& k : a.keywords) {
+    if (k.span.start < start || k.span.start >= end || k.context != Context::kModel ||
+        k.word != "NAME") {
+      continue;
+    }
+    uint64_t lineEnd = a.lines[a.lineAt(k.span.start)].text.end;
+    std::string_view rest = std::string_view(d.bytes).substr(k.span.end, lineEnd - k.span.end);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+    if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
+      rest = rest.substr(1, rest.size() - 2);
+    }
+    if (rest.empty()) continue;
+    if (!names.empty()) names += ", ";
+    names += world.EditorText(rest);
+  }
+  return names;
+}
+
 }  // namespace
 
 json DocumentSymbols(World& world, const json& params) {
@@ -47,6 +76,10 @@ json DocumentSymbols(World& world, const json& params) {
   for (const Block& b : d.analysis.blocks) {
     std::string name = ContextName(b.kind);
     if (!b.name.empty()) name += " " + world.EditorText(b.name);
+    if (b.kind == Context::kModel) {
+      std::string models = ModelNames(world, d, b);
+      if (!models.empty()) name += " " + models;
+    }
     list.push_back(Symbol(world, d, b, name));
   }
   return list;

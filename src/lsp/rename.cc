@@ -1,4 +1,7 @@
 // textDocument/prepareRename and rename: a block's name at its definition and every use.
+#include <algorithm>
+#include <map>
+
 #include "base/chars.h"
 #include "lsp/handlers.h"
 
@@ -37,6 +40,44 @@ std::string Refusal(const Document& d, const std::string& old, const std::string
   return "";
 }
 
+// Why the source with every use of `old` written as `name` would not compile where the
+// source as it stands does, or an empty text. The compiler's own reading of the renamed text
+// is the judge: a name it reads otherwise at any of its uses (a keyword, a number, a byte it
+// refuses), or a line it finds too long, is an error the source had not.
+std::string Breaks(const Document& d, const std::string& old, const std::string& name) {
+  std::vector<Span> spans;
+  for (const NameUse& n : d.analysis.names) {
+    if (n.name == old) spans.push_back(n.span);
+  }
+  std::sort(spans.begin(), spans.end(),
+            [](const Span& a, const Span& b) { return a.start < b.start; });
+  std::string renamed;
+  uint64_t at = 0;
+  for (const Span& s : spans) {
+    if (s.start < at) continue;
+    renamed.append(d.bytes, at, s.start - at);
+    renamed += name;
+    at = s.end;
+  }
+  renamed.append(d.bytes, at);
+  std::map<std::string, int> before;
+  for (const lint::Finding& f : d.findings) {
+    if (f.severity == lint::Severity::kError) ++before[f.text];
+  }
+  for (const lint::Finding& f : lint::LintSource(d.uri, renamed)) {
+    if (f.severity != lint::Severity::kError) continue;
+    // An error the source had about the block is the same error under its new name.
+    std::string text = f.text;
+    for (size_t i = text.find(name); i != std::string::npos; i = text.find(name, i + old.size())) {
+      text.replace(i, name.size(), old);
+    }
+    if (before[text]-- > 0) continue;
+    return "the renamed source would not compile: line " + std::to_string(f.where.line) + ": " +
+           f.text;
+  }
+  return "";
+}
+
 }  // namespace
 
 json PrepareRename(World& world, const json& params) {
@@ -61,7 +102,8 @@ json Rename(World& world, const json& params) {
     if (n.name == target.name && !n.quoted) folded = true;
   }
   std::string why = Refusal(d, target.name, name, folded);
-  if (!why.empty()) throw RequestError{error::kRequestFailed, why};
+  if (why.empty()) why = Breaks(d, target.name, name);
+  if (!why.empty()) throw RequestError{error::kRequestFailed, "cannot rename: " + why};
   json edits = json::array();
   for (const NameUse& n : d.analysis.names) {
     if (n.name == target.name)

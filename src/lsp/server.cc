@@ -161,9 +161,10 @@ class Server {
     if (!initialized_ || shutdown_) return;
     if (method == "textDocument/didOpen") {
       const json& doc = params.at("textDocument");
-      Publish(world_.Set(doc.at("uri").get<std::string>(),
-                         doc.at("text").get_ref<const std::string&>(),
-                         doc.value("version", int64_t{0})));
+      const std::string& uri = doc.at("uri").get_ref<const std::string&>();
+      const std::string& text = doc.at("text").get_ref<const std::string&>();
+      if (text.size() > kMaxDocument) return TooLarge(uri);
+      Publish(world_.Set(uri, text, VersionParam(doc)));
     } else if (method == "textDocument/didChange") {
       const json& doc = params.at("textDocument");
       const std::string& uri = doc.at("uri").get_ref<const std::string&>();
@@ -173,26 +174,29 @@ class Server {
         return;
       }
       const Document* open = world_.Find(uri);
-      std::string text = open != nullptr ? open->text : std::string();
+      // Ranges count in the editor's text, which is UTF-8 whatever the source's code page.
+      EditedText text(open != nullptr ? open->text : std::string(), world_.encoding);
       for (const json& change : changes) {
         const std::string& replacement = change.at("text").get_ref<const std::string&>();
         if (!change.contains("range")) {
-          text = replacement;
+          text = EditedText(replacement, world_.encoding);
           continue;
         }
         if (open == nullptr) {
           log_ << "wdr lsp: didChange: a change of a range in a document that is not open\n";
           return;
         }
-        // Ranges count in the editor's text, which is UTF-8 whatever the source's code page.
-        LineIndex index(text, CodePage::kUtf8, world_.encoding);
         const json& range = change.at("range");
-        uint64_t start = index.ToOffset(PositionParam(range.at("start")));
-        uint64_t end = index.ToOffset(PositionParam(range.at("end")));
+        uint64_t start = text.ToOffset(PositionParam(range.at("start")));
+        uint64_t end = text.ToOffset(PositionParam(range.at("end")));
         if (end < start) std::swap(start, end);
-        text.replace(start, end - start, replacement);
+        if (text.text().size() - (end - start) + replacement.size() > kMaxDocument) {
+          return TooLarge(uri);
+        }
+        text.Replace(start, end, replacement);
       }
-      Publish(world_.Set(uri, text, doc.value("version", int64_t{0})));
+      if (text.text().size() > kMaxDocument) return TooLarge(uri);
+      Publish(world_.Set(uri, text.text(), VersionParam(doc)));
     } else if (method == "workspace/didChangeConfiguration") {
       // {"settings": {"wdr": {"codePage": ...}}}; other settings are not the server's.
       const json& settings = params.at("settings");
@@ -216,6 +220,18 @@ class Server {
                        {{"uri", uri}, {"diagnostics", json::array()}});
     }
     // Every other notification (initialized, didSave, $/cancelRequest, ...) needs nothing.
+  }
+
+  // A document past the limit is closed, and the editor told why: the server keeps no part
+  // of it, so that later changes cannot apply to a text the editor no longer shows.
+  void TooLarge(const std::string& uri) {
+    std::string message = "wdr lsp: " + uri + " is over " + std::to_string(kMaxDocument >> 20) +
+                          " MiB, the most a document may have; it is not read";
+    log_ << message << "\n";
+    world_.Close(uri);
+    SendNotification("window/showMessage", {{"type", 1}, {"message", message}});
+    SendNotification("textDocument/publishDiagnostics",
+                     {{"uri", uri}, {"diagnostics", json::array()}});
   }
 
   void Publish(const Document& d) {
@@ -305,12 +321,19 @@ bool ParseCodePage(std::string_view name, CodePage* page) {
 int RunLanguageServer(std::istream& in, std::ostream& out, std::ostream& log,
                       const ServerOptions& options) {
   Server server(out, log, options);
+  MessageReader reader(in);
   while (!server.exited()) {
     std::string body;
-    ReadResult r = ReadMessage(in, &body);
+    ReadResult r = reader.Read(&body);
     if (r == ReadResult::kEnd) break;
     if (r == ReadResult::kBadHeader) {
       server.Error(nullptr, error::kParseError, "a message header without a valid Content-Length");
+      continue;
+    }
+    if (r == ReadResult::kTooLarge) {
+      server.Error(
+          nullptr, error::kInvalidRequest,
+          "a message over " + std::to_string(kMaxBody >> 20) + " MiB, the most the server reads");
       continue;
     }
     if (NestsDeeperThan(body, kMaxDepth)) {

@@ -145,4 +145,44 @@ uint64_t LineIndex::ToOffset(Position p) const {
   return o;
 }
 
+EditedText::EditedText(std::string text, PositionEncoding encoding)
+    : text_(std::move(text)), encoding_(encoding) {
+  for (uint64_t o = 1; o <= text_.size(); ++o) {
+    if (StartsLine(o)) starts_.push_back(o);
+  }
+}
+
+bool EditedText::StartsLine(uint64_t offset) const {
+  char before = text_[offset - 1];
+  if (before == '\n') return true;
+  return before == '\r' && (offset == text_.size() || text_[offset] != '\n');
+}
+
+uint64_t EditedText::ToOffset(Position p) const {
+  if (p.line >= starts_.size()) return text_.size();
+  uint64_t start = starts_[p.line];
+  uint64_t next = p.line + 1 < starts_.size() ? starts_[p.line + 1] : text_.size();
+  // The line alone, with its line end, counted as a text of its own.
+  std::string_view line = std::string_view(text_).substr(start, next - start);
+  return start + LineIndex(line, CodePage::kUtf8, encoding_).ToOffset({0, p.character});
+}
+
+void EditedText::Replace(uint64_t start, uint64_t end, std::string_view replacement) {
+  // A line start at s depends on the bytes at s - 1 and s, so the starts in
+  // [start, end + 1] may change; those past it only move.
+  uint64_t first = std::max<uint64_t>(start, 1);
+  auto lo = std::lower_bound(starts_.begin() + 1, starts_.end(), first);
+  auto hi = std::upper_bound(lo, starts_.end(), end + 1);
+  text_.replace(start, end - start, replacement);
+  uint64_t delta = replacement.size() - (end - start);  // modulo 2^64, as unsigned adds are
+  for (auto it = hi; it != starts_.end(); ++it) *it += delta;
+  std::vector<uint64_t> found;
+  uint64_t last = std::min<uint64_t>(start + replacement.size() + 1, text_.size());
+  for (uint64_t o = first; o <= last; ++o) {
+    if (StartsLine(o)) found.push_back(o);
+  }
+  auto at = starts_.erase(lo, hi);
+  starts_.insert(at, found.begin(), found.end());
+}
+
 }  // namespace wdc::lsp

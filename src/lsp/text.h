@@ -65,4 +65,27 @@ class LineIndex {
   std::vector<LostCharacter> lost_;
 };
 
+// The editor's text (UTF-8) through a run of its changes. Each change costs the lines it
+// touches and a move of the bytes after it: the line starts are kept, not found again.
+class EditedText {
+ public:
+  EditedText(std::string text, PositionEncoding encoding);
+
+  // The offset of a position; a position past a line's end is its end, a line past the last
+  // the end of the text.
+  uint64_t ToOffset(Position p) const;
+  // Replaces bytes [start, end), both within the text.
+  void Replace(uint64_t start, uint64_t end, std::string_view replacement);
+  const std::string& text() const { return text_; }
+  size_t lineCount() const { return starts_.size(); }
+
+ private:
+  // Whether a line starts at `offset` (> 0): a line end is right before it.
+  bool StartsLine(uint64_t offset) const;
+
+  std::string text_;
+  PositionEncoding encoding_;
+  std::vector<uint64_t> starts_{0};
+};
+
 }  // namespace wdc::lsp

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 namespace wdc::lsp {
 namespace {
@@ -38,13 +39,46 @@ bool ReadHeaderLine(std::istream& in, std::string* line) {
 
 }  // namespace
 
-ReadResult ReadMessage(std::istream& in, std::string* body) {
+bool MessageReader::FindHeader() {
+  static constexpr std::string_view kHeader = "content-length:";
+  std::streambuf* buffer = in_.rdbuf();
+  size_t matched = 0;
+  // The header's first letter appears nowhere else in it, so a mismatch starts over.
+  while (matched < kHeader.size()) {
+    int c = buffer->sgetc();
+    if (c == std::char_traits<char>::eof()) {
+      in_.setstate(std::ios::eofbit);
+      return false;
+    }
+    char lower = static_cast<char>(std::tolower(c));
+    if (lower == kHeader[matched]) {
+      ++matched;
+    } else {
+      matched = lower == kHeader[0] ? 1 : 0;
+    }
+    buffer->sbumpc();
+  }
+  return true;
+}
+
+ReadResult MessageReader::Read(std::string* body) {
   bool sawHeader = false;
   bool lengthValid = false;
+  bool tooLarge = false;
   size_t length = 0;
   std::string line;
+  std::string found;  // the start of the header line that FindHeader read
+  if (lost_) {
+    if (!FindHeader()) return ReadResult::kEnd;
+    lost_ = false;
+    found = "content-length:";
+  }
   for (;;) {
-    if (!ReadHeaderLine(in, &line)) return ReadResult::kEnd;
+    if (!ReadHeaderLine(in_, &line)) return ReadResult::kEnd;
+    if (!found.empty()) {
+      line.insert(0, found);
+      found.clear();
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) {
       if (!sawHeader) continue;  // blank lines between messages
@@ -58,12 +92,16 @@ ReadResult ReadMessage(std::istream& in, std::string* body) {
       errno = 0;
       unsigned long long n = std::strtoull(p, &end, 10);
       while (end != nullptr && (*end == ' ' || *end == '\t')) ++end;
-      lengthValid =
-          end != p && end != nullptr && *end == 0 && errno == 0 && *p != '-' && n <= kMaxBody;
+      lengthValid = end != p && end != nullptr && *end == 0 && errno == 0 && *p >= '0' &&
+                    *p <= '9' && n <= kMaxBody;
+      tooLarge = !lengthValid && end != p && end != nullptr && *end == 0 && *p >= '0' && *p <= '9';
       length = lengthValid ? static_cast<size_t>(n) : 0;
     }
   }
-  if (!lengthValid) return ReadResult::kBadHeader;
+  if (!lengthValid) {
+    lost_ = true;
+    return tooLarge ? ReadResult::kTooLarge : ReadResult::kBadHeader;
+  }
   // The body grows as its bytes arrive, so that a length the input never fills costs nothing.
   body->clear();
   constexpr size_t kChunk = size_t{1} << 20;
@@ -71,7 +109,7 @@ ReadResult ReadMessage(std::istream& in, std::string* body) {
     size_t have = body->size();
     size_t want = std::min(kChunk, length - have);
     body->resize(have + want);
-    if (!in.read(body->data() + have, static_cast<std::streamsize>(want))) return ReadResult::kEnd;
+    if (!in_.read(body->data() + have, static_cast<std::streamsize>(want))) return ReadResult::kEnd;
   }
   return ReadResult::kMessage;
 }

@@ -2,32 +2,67 @@
 #include "lsp/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
 namespace wdc::lsp {
 
+namespace {
+
+// A line or a character of a position. Every kind of JSON number is looked at before it is
+// converted: a float cast to an integer it does not fit is undefined.
+uint32_t PositionNumber(const json& value, const char* name) {
+  if (value.is_number_unsigned()) {
+    return static_cast<uint32_t>(std::min<uint64_t>(value.get<uint64_t>(), UINT32_MAX));
+  }
+  if (value.is_number_integer()) {
+    if (value.get<int64_t>() < 0)
+      throw RequestError{error::kInvalidParams, std::string("negative position ") + name};
+    return static_cast<uint32_t>(std::min<int64_t>(value.get<int64_t>(), UINT32_MAX));
+  }
+  if (value.is_number_float()) {
+    double d = value.get<double>();
+    if (d < 0) throw RequestError{error::kInvalidParams, std::string("negative position ") + name};
+    if (d != std::floor(d))
+      throw RequestError{error::kInvalidParams, std::string("position ") + name + " not whole"};
+    return d >= double{UINT32_MAX} ? UINT32_MAX : static_cast<uint32_t>(d);
+  }
+  throw RequestError{error::kInvalidParams, std::string("position ") + name + " not a number"};
+}
+
+}  // namespace
+
 Position PositionParam(const json& position) {
-  int64_t line = position.at("line").get<int64_t>();
-  int64_t character = position.at("character").get<int64_t>();
-  if (line < 0 || character < 0) throw RequestError{error::kInvalidParams, "negative position"};
-  return {static_cast<uint32_t>(std::min<int64_t>(line, UINT32_MAX)),
-          static_cast<uint32_t>(std::min<int64_t>(character, UINT32_MAX))};
+  if (!position.is_object()) throw RequestError{error::kInvalidParams, "a position is an object"};
+  return {PositionNumber(position.at("line"), "line"),
+          PositionNumber(position.at("character"), "character")};
+}
+
+int64_t VersionParam(const json& textDocument) {
+  auto v = textDocument.find("version");
+  if (v == textDocument.end() || v->is_null()) return 0;
+  if (v->is_number_integer() && !(v->is_number_unsigned() && v->get<uint64_t>() > INT64_MAX))
+    return v->get<int64_t>();
+  throw RequestError{error::kInvalidParams, "a version is a whole number"};
 }
 
 Document& World::Set(const std::string& uri, std::string_view text, int64_t version) {
-  std::unique_ptr<Document>& slot = documents_[uri];
-  if (!slot) slot = std::make_unique<Document>();
-  Document& d = *slot;
-  d.uri = uri;
-  d.version = version;
-  d.text = std::string(text);
-  d.lost.clear();
-  d.bytes = ToSourceBytes(text, codePage, &d.lost);
-  d.index = LineIndex(d.bytes, codePage, encoding, d.lost);
-  d.analysis = Analyze(d.bytes);
-  d.findings = lint::LintSource(uri, d.bytes);
-  return d;
+  // The new reading is made whole before it replaces the old one: running out of memory half
+  // way leaves the old document as it was, its line index still over its own bytes. The
+  // document lives on the heap, so that the index's view of its bytes survives the swap.
+  auto d = std::make_unique<Document>();
+  d->uri = uri;
+  d->version = version;
+  d->text = std::string(text);
+  d->bytes = ToSourceBytes(text, codePage, &d->lost);
+  d->index = LineIndex(d->bytes, codePage, encoding, d->lost);
+  d->analysis = Analyze(d->bytes);
+  d->findings = lint::LintSource(uri, d->bytes);
+  auto slot = documents_.find(uri);
+  if (slot == documents_.end()) slot = documents_.emplace(uri, nullptr).first;
+  slot->second.swap(d);
+  return *slot->second;
 }
 
 const LostCharacter* Document::LostIn(Span span) const {

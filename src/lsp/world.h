@@ -49,9 +49,16 @@ inline constexpr int kServerNotInitialized = -32002;
 inline constexpr int kRequestFailed = -32803;
 }  // namespace error
 
-// A position of the protocol; negative numbers throw RequestError, and numbers past 32 bits
-// are the largest, which LineIndex::ToOffset takes as the end of a line or of the source.
+// A position of the protocol; negative or fractional numbers, and values that are not numbers,
+// throw RequestError; numbers past 32 bits are the largest, which LineIndex::ToOffset takes as
+// the end of a line or of the source.
 Position PositionParam(const json& position);
+// The version of a text document, 0 when it has none; one that is not a whole number of 64
+// bits throws RequestError.
+int64_t VersionParam(const json& textDocument);
+
+// The largest document the server reads, in the bytes of the editor's text.
+inline constexpr size_t kMaxDocument = size_t{16} << 20;
 
 class World {
  public:
@@ -67,7 +74,7 @@ class World {
   template <typename Done>
   void Reread(Done done) {
     for (auto& [uri, d] : documents_) {
-      std::string text = std::move(d->text);
+      std::string text = d->text;
       done(Set(uri, text, d->version));
     }
   }

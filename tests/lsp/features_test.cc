@@ -299,7 +299,7 @@ TEST(DocumentSymbols, BlocksWithTheirFonts) {
   std::vector<std::string> names;
   for (const json& s : symbols) names.push_back(s["name"]);
   EXPECT_EQ(names, (std::vector<std::string>{"COMMANDS", "WIDTHS W", "TRANSLATES T", "TYPEFACE A",
-                                             "MODEL"}));
+                                             "MODEL LP 100"}));
   json typeface = symbols[3];
   EXPECT_EQ(typeface["range"]["start"]["line"], 12);
   EXPECT_EQ(typeface["range"]["end"]["line"], 26);
