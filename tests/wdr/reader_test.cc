@@ -268,6 +268,34 @@ TEST(Diff, TellsEachEditAsItself) {
   EXPECT_TRUE(DiffLines(a, a).empty());
 }
 
+// Width tables are compared as the widths the printing software uses: a width that came is
+// a change from 0, and a width that stayed is no change, whatever bytes store the table.
+TEST(Diff, WidthTablesCompareTheirWidths) {
+  const std::string table = "width table of typeface \"SANS\" font 1 / widths / ";
+  std::string range;
+  std::vector<std::string> rangeLines;
+  for (int i = 160; i <= 195; ++i) {
+    range += "\r\n " + std::to_string(i) + ":20";
+    rangeLines.push_back("~ " + table + std::to_string(i) + ": 0 -> 20");
+  }
+  struct Case {
+    const char* what;
+    std::string to;  // in place of "65:12"
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"widths added after one",
+       "65:12 66:12 67:12 68:12",
+       {"~ " + table + "66: 0 -> 12", "~ " + table + "67: 0 -> 12", "~ " + table + "68: 0 -> 12"}},
+      {"a width before one that stays", "64:12 65:12", {"~ " + table + "64: 0 -> 12"}},
+      {"a run of widths changed", "65:12" + range, rangeLines},
+  };
+  std::vector<uint8_t> a = Sample();
+  for (const Case& c : cases) {
+    EXPECT_EQ(DiffLines(a, CompileEdited("65:12", c.to)), c.lines) << c.what;
+  }
+}
+
 TEST(Diff, RecordsThatChangeTheirOrderHaveMoved) {
   std::string moved = kSource;
   moved.erase(moved.find(kTypefaceB), std::strlen(kTypefaceB));
