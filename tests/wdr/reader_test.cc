@@ -12,8 +12,10 @@
 #include "reader/diff.h"
 #include "reader/diff_match.h"
 #include "reader/driver_image.h"
+#include "reader/html_page.h"
 #include "reader/json_listing.h"
 #include "reader/listing.h"
+#include "reader/text.h"
 #include "source_generator.h"
 
 namespace wdc::test {
@@ -202,6 +204,28 @@ TEST(Listing, JsonHoldsTheSameFields) {
                                "\"text\": \"<27>E\"", "\"problems\": []"}) {
     EXPECT_NE(json.find(expected), std::string::npos) << expected;
   }
+}
+
+// The page declares UTF-8: a file name of any bytes is shown with its bytes replaced, as the
+// JSON outputs replace them, and no control byte reaches the page.
+TEST(HtmlPage, ShowsAnyFileNameAsUtf8) {
+  std::string page = reader::HtmlPage(ReadDriver(Sample()), "bad\xff\x1b<i>.WDR");
+  const std::string shown = "bad\xEF\xBF\xBD\xEF\xBF\xBD&lt;i&gt;.WDR";
+  EXPECT_NE(page.find("<title>" + shown + "</title>"), std::string::npos) << page.substr(0, 300);
+  EXPECT_NE(page.find("<h1>" + shown + "</h1>"), std::string::npos);
+  EXPECT_EQ(page.find('\x1b'), std::string::npos);
+  EXPECT_EQ(reader::ValidUtf8(page), page);
+}
+
+TEST(HtmlPage, CountsAreSingularForOne) {
+  std::string page = reader::HtmlPage(ReadDriver(Sample()), "PRN.WDR");
+  EXPECT_NE(page.find(", 0 problems.</p>"), std::string::npos);
+  EXPECT_NE(page.find(", 1 size, "), std::string::npos) << "typeface Mono has one size";
+  std::vector<uint8_t> bytes = Sample();
+  bytes[4 + 3] = '6';  // the magic, and nothing else, is wrong
+  Driver d = ReadDriver(bytes);
+  ASSERT_EQ(d.problems.size(), 1u);
+  EXPECT_NE(reader::HtmlPage(d, "PRN.WDR").find(", 1 problem.</p>"), std::string::npos);
 }
 
 std::vector<uint8_t> CompileEdited(const std::string& from, const std::string& to) {
