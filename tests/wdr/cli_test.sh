@@ -77,10 +77,10 @@ run decompile GOOD.WDR -o back/PRN.WD; expect 0 "decompile -o"
 cmp back/PRN.WDR GOOD.WDR || fail "round trip through the command line"
 run decompile GOOD.WDR; expect 0 "decompile"
 cmp out back/PRN.WD || fail "decompile to standard output"
-grep -q 'RESET <27>E' out || fail "decompile writes escapes by default"
+grep -Eq 'RESET +<27>E' out || fail "decompile writes escapes by default"
 run decompile --escapes GOOD.WDR; cmp out back/PRN.WD || fail "--escapes is the default"
 run decompile --literal GOOD.WDR -o back/PRN.WD; expect 0 "decompile --literal"
-grep -q $'RESET \eE' back/PRN.WD || fail "--literal writes the ESC byte itself"
+grep -Eq $'RESET +\eE' back/PRN.WD || fail "--literal writes the ESC byte itself"
 (cd back && "$wdc" -q prn)
 cmp back/PRN.WDR GOOD.WDR || fail "round trip with --literal"
 run decompile CUT.WDR; expect 1 "decompile of a cut file"
@@ -163,6 +163,20 @@ for file in worst/*.WDR; do
       limited "diff $json $file $other" diff $json "$file" "$other"
       within "diff $json $file $other" $((size + $(wc -c < "$other")))
     done
+  done
+done
+
+# Decompiled sources are in fmt's layout, and still compile to the very bytes: the examples,
+# with escapes and with --literal. (No source compiles to any of the worst files.)
+mkdir layout examples
+for source in "$examples"/*.wd; do cp "$source" examples/; done
+(cd examples && for source in *.wd; do "$wdc" -q "${source%.wd}"; done)
+for file in examples/*.WDR GOOD.WDR; do
+  for how in --escapes --literal; do
+    run decompile $how "$file" -o layout/PRN.WD; expect 0 "decompile $how $file"
+    run fmt --check layout/PRN.WD; expect 0 "decompile $how $file, then fmt --check"
+    (cd layout && "$wdc" -q prn) || fail "decompile $how $file does not compile"
+    cmp -s layout/PRN.WDR "$file" || fail "decompile $how $file compiles to other bytes"
   done
 done
 
