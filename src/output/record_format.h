@@ -21,6 +21,15 @@ inline constexpr size_t kMaxDriverFileSize = kMaxFileOffset + kMaxTableSize;
 // Header record (record 1).
 inline constexpr char kMagic[6] = {'W', 'D', 'R', '0', '5', 0};
 inline constexpr size_t kMagicSize = 6;
+// Whether bytes begin as every compiled driver does: the prefix, then the header's magic.
+// No driver source does, for a source holds no zero byte.
+inline bool StartsAsCompiledDriver(const unsigned char* bytes, size_t size) {
+  if (size < kPrefixSize + kMagicSize) return false;
+  for (size_t i = 0; i < kMagicSize; ++i) {
+    if (bytes[kPrefixSize + i] != static_cast<unsigned char>(kMagic[i])) return false;
+  }
+  return true;
+}
 inline constexpr size_t kHeaderFlagsOffset = 6;
 inline constexpr size_t kHeaderModelCountOffset = 8;
 inline constexpr size_t kHeaderFieldsSize = 10;

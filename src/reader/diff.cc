@@ -43,7 +43,20 @@ void Flatten(const Node& n, const std::string& prefix, std::vector<Field>& out) 
   }
 }
 
+// Every width of a table, zeros included: a width that came or went is a change from or to
+// 0, and the widths are what a diff compares, never the differences they are stored as.
+void AddWidthFields(const WidthsBody& w, std::vector<Field>& out) {
+  for (size_t i = 0; i < w.widths.size(); ++i) {
+    out.push_back(Field{"widths / " + Decimal(i), "widths", Decimal(w.widths[i])});
+  }
+}
+
 std::vector<Field> RecordFields(const Driver& d, const Record& r, const References& refs) {
+  if (r.kind == Kind::kWidths) {
+    std::vector<Field> fields;
+    AddWidthFields(r.widths, fields);
+    return fields;
+  }
   Node n = RecordNode(d, r, refs);
   Node kept;
   for (Node& c : n.children) {

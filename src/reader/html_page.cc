@@ -16,10 +16,14 @@ namespace {
 
 using namespace format;
 
+// Long words (field names, commands, file names) may break anywhere, and the grid of a
+// translate table shares the window's width: the page is as wide as the window, never wider.
 const char kStyle[] =
-    "body{font:15px/1.4 sans-serif;margin:2em;color:#222;background:#fff}"
+    "body{font:15px/1.4 sans-serif;margin:2em;color:#222;background:#fff;"
+    "overflow-wrap:anywhere}"
     "h1{font-size:1.6em}h2{border-bottom:2px solid #36c;padding-bottom:.2em;margin-top:2em}"
-    "table{border-collapse:collapse;margin:.5em 0}"
+    "table{border-collapse:collapse;margin:.5em 0;max-width:100%}"
+    "table.grid{table-layout:fixed;width:100%}"
     "th,td{border:1px solid #bbb;padding:.2em .5em;text-align:left;vertical-align:top}"
     "th{background:#e8eef8}code{font:13px monospace;background:#f4f4f4}"
     ".charts svg{display:block;margin:.3em 0;background:#fafafa;border:1px solid #ddd}"
@@ -47,14 +51,15 @@ std::string HexBytes(const std::string& bytes) {
 
 class Page {
  public:
-  Page(const Driver& d, const std::string& title) : d_(d), title_(title) {}
+  // The title is a file name: any bytes, on a page that declares UTF-8.
+  Page(const Driver& d, const std::string& title) : d_(d), title_(ValidUtf8(title)) {}
 
   std::string run() {
     out_ = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
            HtmlEscape(title_) + "</title><style>" + kStyle + "</style></head><body>\n";
-    out_ += "<h1>" + HtmlEscape(title_) + "</h1>\n<p>" + Decimal(d_.fileSize) + " bytes, " +
-            Decimal(d_.records.size()) + " records, " + Decimal(d_.problems.size()) +
-            " problems.</p>\n";
+    out_ += "<h1>" + HtmlEscape(title_) + "</h1>\n<p>" + Counted(d_.fileSize, "byte") + ", " +
+            Counted(d_.records.size(), "record") + ", " + Counted(d_.problems.size(), "problem") +
+            ".</p>\n";
     header();
     typefaces();
     otherTables();
@@ -169,7 +174,7 @@ class Page {
                    ? std::string(" ") + TypefaceClassName(t.typefaceClass)
                    : std::string(" (no such class)")) +
               ", flags " + HtmlEscape(FlagsText(t.flags, kTypefaceFlagNames)) + ", " +
-              Decimal(t.sizeCount) + " sizes, translate table " +
+              Counted(t.sizeCount, "size") + ", translate table " +
               (t.translate == 0 ? std::string("none") : Link(t.translate, Decimal(t.translate))) +
               ".</p>\n";
       std::vector<int> tables;

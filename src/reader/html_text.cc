@@ -23,7 +23,11 @@ std::string HtmlEscape(const std::string& text) {
         out += "&quot;";
         break;
       default:
-        out += c;
+        if ((c >= 0 && c < 32 && c != '\n' && c != '\t') || c == 127) {
+          out += "\xEF\xBF\xBD";
+        } else {
+          out += c;
+        }
     }
   }
   return out;

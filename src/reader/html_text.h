@@ -6,7 +6,8 @@
 
 namespace wdc::reader {
 
-// `text` with &, <, > and " as entities.
+// `text` with &, <, > and " as entities, and control characters, which a page may not hold,
+// as U+FFFD.
 std::string HtmlEscape(const std::string& text);
 
 // What a byte value shows on the printer's code page (850): the character in UTF-8, or an

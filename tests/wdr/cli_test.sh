@@ -77,10 +77,10 @@ run decompile GOOD.WDR -o back/PRN.WD; expect 0 "decompile -o"
 cmp back/PRN.WDR GOOD.WDR || fail "round trip through the command line"
 run decompile GOOD.WDR; expect 0 "decompile"
 cmp out back/PRN.WD || fail "decompile to standard output"
-grep -q 'RESET <27>E' out || fail "decompile writes escapes by default"
+grep -Eq 'RESET +<27>E' out || fail "decompile writes escapes by default"
 run decompile --escapes GOOD.WDR; cmp out back/PRN.WD || fail "--escapes is the default"
 run decompile --literal GOOD.WDR -o back/PRN.WD; expect 0 "decompile --literal"
-grep -q $'RESET \eE' back/PRN.WD || fail "--literal writes the ESC byte itself"
+grep -Eq $'RESET +\eE' back/PRN.WD || fail "--literal writes the ESC byte itself"
 (cd back && "$wdc" -q prn)
 cmp back/PRN.WDR GOOD.WDR || fail "round trip with --literal"
 run decompile CUT.WDR; expect 1 "decompile of a cut file"
@@ -166,6 +166,20 @@ for file in worst/*.WDR; do
   done
 done
 
+# Decompiled sources are in fmt's layout, and still compile to the very bytes: the examples,
+# with escapes and with --literal. (No source compiles to any of the worst files.)
+mkdir layout examples
+for source in "$examples"/*.wd; do cp "$source" examples/; done
+(cd examples && for source in *.wd; do "$wdc" -q "${source%.wd}"; done)
+for file in examples/*.WDR GOOD.WDR; do
+  for how in --escapes --literal; do
+    run decompile $how "$file" -o layout/PRN.WD; expect 0 "decompile $how $file"
+    run fmt --check layout/PRN.WD; expect 0 "decompile $how $file, then fmt --check"
+    (cd layout && "$wdc" -q prn) || fail "decompile $how $file does not compile"
+    cmp -s layout/PRN.WDR "$file" || fail "decompile $how $file compiles to other bytes"
+  done
+done
+
 # --- Output that cannot be written: a message and status 2, and an earlier file kept.
 for args in "dump GOOD.WDR" "dump --json GOOD.WDR" "check GOOD.WDR" "decompile GOOD.WDR" \
             "html GOOD.WDR" "diff --json GOOD.WDR back/PRN.WDR" "--help" "--version" \
@@ -202,6 +216,20 @@ run decompile CUT.WDR -o OUT; expect 1 "decompile -o of a cut file"
 ls -A | grep -q '^\.' && fail "a failed -o leaves its new file behind"
 ls -A folder | grep -q . && fail "a failed -o leaves its new file in the folder"
 
+# --- lint and fmt take sources: a compiled driver is refused with status 2, and the sources
+# named with it are still done.
+printf '! WDR05 in a comment\r\n' > MAGIC.WD
+for args in "lint GOOD.WDR PRN.WD" "fmt GOOD.WDR PRN.WD" "fmt --check GOOD.WDR PRN.WD"; do
+  # shellcheck disable=SC2086
+  run $args
+  expect 2 "$args"
+  grep -qx 'wdr: GOOD.WDR: is a compiled driver, not a source (wdr decompile writes its source)' err ||
+    fail "$args: the refusal"
+  ! grep -q 'GOOD.WDR:[0-9]' err || fail "$args: findings in the bytes of a compiled driver"
+done
+run fmt GOOD.WDR PRN.WD; grep -q '^TYPEFACE' out || fail "fmt formats the source named after a driver"
+run lint MAGIC.WD; expect 0 "a source that only mentions the magic"
+
 # --- Usage errors: status 2, a message on standard error, nothing on standard output.
 for args in "" "frobnicate GOOD.WDR" "--bogus" "dump" "dump --bogus GOOD.WDR" \
             "dump GOOD.WDR GOOD.WDR" "check" "check --json GOOD.WDR" "decompile" \
@@ -215,6 +243,13 @@ for args in "" "frobnicate GOOD.WDR" "--bogus" "dump" "dump --bogus GOOD.WDR" \
 done
 
 run; grep -q '^wdr: a command is required: dump, check' err || fail "wdr alone names the commands"
+run frobnicate GOOD.WDR
+grep -q "^wdr: unknown command 'frobnicate'; the commands are dump, check" err ||
+  fail "an unknown command is named as unknown"
+run diff GOOD.WDR; grep -q '^wdr: .*the second compiled driver (B), to compare GOOD.WDR with' err ||
+  fail "diff names the missing second driver"
+run diff --json GOOD.WDR ""; expect 2 "diff of a file with an empty name"
+grep -q "^wdr: : " err || fail "an empty second name is a file that cannot be read"
 
 # Option values and names after -- are never options.
 run decompile GOOD.WDR -o -h; expect 0 "-h as the value of -o"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # wdr's page in a real browser: headless Chromium renders the page of each example driver; the
-# screenshot must show something, and the document it built must hold every model and
-# typeface, and every width of every table as a bar of that table.
+# screenshot must show something, the page must fit a window 1200 pixels wide, and the
+# document it built must hold every model and typeface, and every width of every table as a
+# bar of that table.
 set -euo pipefail
 wdr="$1" wdc="$2" examples="$3"
 browser="$(command -v chromium || command -v chromium-browser || true)"
@@ -38,6 +39,15 @@ for source in "$examples"/*.wd; do
   # A page with tables and charts compresses far worse than an empty one.
   [ "$(stat -c %s "$name.png")" -gt $((4 * $(stat -c %s blank.png))) ] ||
     fail "$name: the screenshot is as good as blank"
+
+  # In a window 1200 pixels wide the page scrolls down, never sideways: a copy of it measures
+  # itself, the page's own width then written into the document.
+  sed 's|</body>|<script>document.body.setAttribute("data-page-width", document.documentElement.scrollWidth)</script></body>|' \
+    "$name.html" > "$name.measured.html"
+  width="$(chrome "$name.measured.html" --window-size=1200,900 --dump-dom |
+    sed -n 's/.*data-page-width="\([0-9]*\)".*/\1/p')"
+  [ -n "$width" ] || fail "$name: the page was not measured"
+  [ "$width" -le 1200 ] || fail "$name: the page is $width pixels wide in a 1200-pixel window"
 
   # One tag a line, so that the document reads as a list of elements.
   tr '<' '\n' < "$name.dom" > "$name.tags"

@@ -12,8 +12,10 @@
 #include "reader/diff.h"
 #include "reader/diff_match.h"
 #include "reader/driver_image.h"
+#include "reader/html_page.h"
 #include "reader/json_listing.h"
 #include "reader/listing.h"
+#include "reader/text.h"
 #include "source_generator.h"
 
 namespace wdc::test {
@@ -204,6 +206,28 @@ TEST(Listing, JsonHoldsTheSameFields) {
   }
 }
 
+// The page declares UTF-8: a file name of any bytes is shown with its bytes replaced, as the
+// JSON outputs replace them, and no control byte reaches the page.
+TEST(HtmlPage, ShowsAnyFileNameAsUtf8) {
+  std::string page = reader::HtmlPage(ReadDriver(Sample()), "bad\xff\x1b<i>.WDR");
+  const std::string shown = "bad\xEF\xBF\xBD\xEF\xBF\xBD&lt;i&gt;.WDR";
+  EXPECT_NE(page.find("<title>" + shown + "</title>"), std::string::npos) << page.substr(0, 300);
+  EXPECT_NE(page.find("<h1>" + shown + "</h1>"), std::string::npos);
+  EXPECT_EQ(page.find('\x1b'), std::string::npos);
+  EXPECT_EQ(reader::ValidUtf8(page), page);
+}
+
+TEST(HtmlPage, CountsAreSingularForOne) {
+  std::string page = reader::HtmlPage(ReadDriver(Sample()), "PRN.WDR");
+  EXPECT_NE(page.find(", 0 problems.</p>"), std::string::npos);
+  EXPECT_NE(page.find(", 1 size, "), std::string::npos) << "typeface Mono has one size";
+  std::vector<uint8_t> bytes = Sample();
+  bytes[4 + 3] = '6';  // the magic, and nothing else, is wrong
+  Driver d = ReadDriver(bytes);
+  ASSERT_EQ(d.problems.size(), 1u);
+  EXPECT_NE(reader::HtmlPage(d, "PRN.WDR").find(", 1 problem.</p>"), std::string::npos);
+}
+
 std::vector<uint8_t> CompileEdited(const std::string& from, const std::string& to) {
   std::string source = kSource;
   size_t at = source.find(from);
@@ -266,6 +290,34 @@ TEST(Diff, TellsEachEditAsItself) {
     EXPECT_EQ(DiffLines(a, CompileEdited(c.from, c.to)), c.lines) << c.what;
   }
   EXPECT_TRUE(DiffLines(a, a).empty());
+}
+
+// Width tables are compared as the widths the printing software uses: a width that came is
+// a change from 0, and a width that stayed is no change, whatever bytes store the table.
+TEST(Diff, WidthTablesCompareTheirWidths) {
+  const std::string table = "width table of typeface \"SANS\" font 1 / widths / ";
+  std::string range;
+  std::vector<std::string> rangeLines;
+  for (int i = 160; i <= 195; ++i) {
+    range += "\r\n " + std::to_string(i) + ":20";
+    rangeLines.push_back("~ " + table + std::to_string(i) + ": 0 -> 20");
+  }
+  struct Case {
+    const char* what;
+    std::string to;  // in place of "65:12"
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"widths added after one",
+       "65:12 66:12 67:12 68:12",
+       {"~ " + table + "66: 0 -> 12", "~ " + table + "67: 0 -> 12", "~ " + table + "68: 0 -> 12"}},
+      {"a width before one that stays", "64:12 65:12", {"~ " + table + "64: 0 -> 12"}},
+      {"a run of widths changed", "65:12" + range, rangeLines},
+  };
+  std::vector<uint8_t> a = Sample();
+  for (const Case& c : cases) {
+    EXPECT_EQ(DiffLines(a, CompileEdited("65:12", c.to)), c.lines) << c.what;
+  }
 }
 
 TEST(Diff, RecordsThatChangeTheirOrderHaveMoved) {

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 
+#include "format/format.h"
 #include "reader/decompile.h"
 #include "reader/driver_image.h"
 #include "wdr/command.h"
@@ -41,7 +42,9 @@ void AddDecompileCommand(CLI::App& app, RunStatus& status) {
       Complain(options->file + ": no source compiles to these bytes");
       return status.raise(kStatusFound);
     }
-    status.raise(WriteOutput(result.source, options->output));
+    // In the layout of wdr fmt, which never changes what a source compiles to: what comes
+    // out is a source as its author would keep it.
+    status.raise(WriteOutput(format::FormatSource(result.source), options->output));
   });
 }
 

@@ -17,9 +17,18 @@ void AddDiffCommand(CLI::App& app, RunStatus& status) {
   CLI::App* diff =
       app.add_subcommand("diff", "List what differs between two drivers; exit 1 when they differ");
   diff->add_option("A", options->a, "The first compiled driver")->required();
-  diff->add_option("B", options->b, "The second compiled driver")->required();
+  // Checked in the callback, so that its absence is told as the missing second driver.
+  CLI::Option* second =
+      diff->add_option("B", options->b, "The second compiled driver, to compare A with (required)");
   diff->add_flag("--json", options->json, "The changes as a JSON array");
-  diff->callback([options, &status] {
+  diff->callback([options, second, &status] {
+    if (second->count() == 0) {
+      throw CLI::RequiredError(
+          "diff compares two drivers: the second compiled driver (B), to "
+          "compare " +
+              options->a + " with, is missing",
+          CLI::ExitCodes::RequiredError);
+    }
     std::vector<uint8_t> a, b;
     if (!ReadInput(options->a, &a) || !ReadInput(options->b, &b)) {
       return status.raise(kStatusFailed);

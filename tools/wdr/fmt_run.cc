@@ -1,10 +1,10 @@
 // The fmt command: formats files to standard output, checks them, or rewrites them in place.
 #include "wdr/fmt_run.h"
 
-#include "files/source_file.h"
 #include "format/format.h"
 #include "wdr/command.h"
 #include "wdr/output_file.h"
+#include "wdr/source_input.h"
 
 namespace wdc::wdr {
 
@@ -14,7 +14,7 @@ FormatResult RunFormat(const FormatCommandArgs& args) {
   for (const std::string& file : args.files) {
     std::string bytes;
     std::string why;
-    if (!files::ReadSourceFile(file, &bytes, &why)) {
+    if (!ReadSource(file, &bytes, &why)) {
       result.complaints.push_back(file + ": " + why);
       status.raise(kStatusFailed);
       continue;

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "files/source_file.h"
 #include "lint/fixes.h"
 #include "wdr/command.h"
 #include "wdr/output_file.h"
+#include "wdr/source_input.h"
 
 namespace wdc::wdr {
 
@@ -121,7 +121,7 @@ int RunLint(const LintCommandArgs& args, std::ostream& out, std::ostream& err) {
   for (const std::string& file : args.files) {
     std::string bytes;
     std::string why;
-    if (!files::ReadSourceFile(file, &bytes, &why)) {
+    if (!ReadSource(file, &bytes, &why)) {
       err << "wdr: " << file << ": " << why << "\n";
       unreadable = true;
       continue;

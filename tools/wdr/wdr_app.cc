@@ -76,14 +76,21 @@ int RunCommands(int argc, const char* const* argv) {
     if (code == 0) return WriteOutput(out.str());
     std::string text = err.str();
     while (!text.empty() && text.back() == '\n') text.pop_back();
-    // The program calls its subcommands commands.
+    // The program calls its subcommands commands. A first word that names none of them is
+    // told as what it is: an unknown command, not a missing one.
     const std::string missing = "A subcommand is required";
     if (text.rfind(missing, 0) == 0) {
       std::string names;
       for (const CLI::App* command : app.get_subcommands({})) {
         names += (names.empty() ? "" : ", ") + command->get_name();
       }
-      text.replace(0, missing.size(), "a command is required: " + names);
+      std::string first = argc > 1 ? argv[1] : "";
+      if (!first.empty() && first[0] != '-') {
+        text.replace(0, missing.size(),
+                     "unknown command '" + first + "'; the commands are " + names);
+      } else {
+        text.replace(0, missing.size(), "a command is required: " + names);
+      }
     }
     Complain(text);
     return kStatusFailed;
