@@ -2,7 +2,6 @@
 // changes: each is answered, and the session goes on in step with the client.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <random>
 
 #include "client.h"
