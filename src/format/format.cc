@@ -20,29 +20,6 @@ constexpr size_t kIndent = 4;
 constexpr size_t kCommentColumn = 44;  // 0-based
 constexpr size_t kArgumentStep = 4;
 
-// One line of the file: its text and the line end that followed it. A Ctrl-Z that ends a
-// line for the reader stays inside the text here; the layout keeps such a line whole.
-struct Line {
-  std::string_view text;
-  std::string_view end;
-  size_t start = 0;  // offset of the text in the file
-};
-
-// The line that starts at `*pos`, moving `*pos` past its line end; a CR LF or LF CR is one.
-Line NextLine(std::string_view bytes, size_t* pos) {
-  size_t start = *pos;
-  size_t i = start;
-  while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') ++i;
-  size_t endLength = 0;
-  if (i < bytes.size()) {
-    endLength = 1;
-    char other = bytes[i] == '\r' ? '\n' : '\r';
-    if (i + 1 < bytes.size() && bytes[i + 1] == other) endLength = 2;
-  }
-  *pos = i + endLength;
-  return Line{bytes.substr(start, i - start), bytes.substr(i, endLength), start};
-}
-
 bool IsBlank(char c) { return isBlank(static_cast<unsigned char>(c)); }
 
 // The words of a line's code, a quoted stretch kept whole with the blanks in it, and the
@@ -170,6 +147,20 @@ bool Aligned(const Reading& r, const Line& line, const Words& w) {
 std::string Spaces(size_t n) { return std::string(n, ' '); }
 
 }  // namespace
+
+Line NextLine(std::string_view bytes, size_t* pos) {
+  size_t start = *pos;
+  size_t i = start;
+  while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') ++i;
+  size_t endLength = 0;
+  if (i < bytes.size()) {
+    endLength = 1;
+    char other = bytes[i] == '\r' ? '\n' : '\r';
+    if (i + 1 < bytes.size() && bytes[i + 1] == other) endLength = 2;
+  }
+  *pos = i + endLength;
+  return Line{bytes.substr(start, i - start), bytes.substr(i, endLength), start};
+}
 
 std::string FormatSource(std::string_view bytes) {
   LayoutObserver walk;

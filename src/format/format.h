@@ -1,8 +1,21 @@
 // The canonical layout of driver sources.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 namespace wdc::format {
-// The source in its canonical layout; never changes what the source compiles to.
+// The source in its canonical layout; never changes what the source compiles to. It keeps
+// every line and line end of the source, changing only blanks within lines.
 std::string FormatSource(std::string_view bytes);
+
+// One line of a file: its text and the line end that followed it (CR, LF, CR LF or LF CR;
+// none for a last line without one). A Ctrl-Z that ends a line for the compiler's reader
+// stays inside the text here: the layout keeps such a line whole.
+struct Line {
+  std::string_view text;
+  std::string_view end;
+  size_t start = 0;  // offset of the text in the file
+};
+// The line that starts at `*pos`, moving `*pos` past its line end.
+Line NextLine(std::string_view bytes, size_t* pos);
 }  // namespace wdc::format

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +59,8 @@ FormatRun Fmt(std::vector<std::string> words) {
       args.check = true;
     } else if (w == "-i") {
       args.inPlace = true;
+    } else if (w == "--diff") {
+      args.diff = true;
     } else {
       args.files.push_back(w);
     }
@@ -83,6 +86,53 @@ TEST_F(Files, FmtCheckNamesTheFilesNotFormatted) {
   EXPECT_EQ(run.out, loose + "\n");
   EXPECT_EQ(read(loose), kLoose);
   EXPECT_EQ(Fmt({"--check", sound}).status, 0);
+}
+
+TEST_F(Files, FmtDiffShowsWhatInPlaceWouldChange) {
+  std::string loose = file("LOOSE.WD", kLoose), sound = file("SOUND.WD", kSound);
+  FormatRun run = Fmt({"--diff", sound, loose});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "--- " + loose + "\n+++ " + loose +
+                         "\n@@ -1,3 +1,3 @@\n COMMANDS\n-RESET \"<27>E\"\n+    RESET   \"<27>E\"\n"
+                         " END_COMMANDS\n");
+  EXPECT_EQ(read(loose), kLoose);
+  EXPECT_EQ(Fmt({"--diff", sound}).status, 0);
+  EXPECT_EQ(Fmt({"--diff", sound}).out, "");
+}
+
+// Hunks of a unified diff: three lines of context, changes closer than twice that in one
+// hunk, line ends kept as the file has them, and a last line without one marked.
+TEST(UnifiedDiff, HunksAsPatchReadsThem) {
+  struct Case {
+    const char* label;
+    std::string before, after, diff;
+  };
+  std::string ten;
+  for (int i = 1; i <= 10; ++i) ten += "L" + std::to_string(i) + "\n";
+  auto changed = [&](std::initializer_list<int> lines) {
+    std::string text;
+    for (int i = 1; i <= 10; ++i) {
+      bool is = std::find(lines.begin(), lines.end(), i) != lines.end();
+      text += (is ? "M" : "L") + std::to_string(i) + "\n";
+    }
+    return text;
+  };
+  const Case cases[] = {
+      {"the same", ten, ten, ""},
+      {"one change, context cut at the start", ten, changed({2}),
+       "--- F\n+++ F\n@@ -1,5 +1,5 @@\n L1\n-L2\n+M2\n L3\n L4\n L5\n"},
+      {"two changes six apart share a hunk", ten, changed({2, 8}),
+       "--- F\n+++ F\n@@ -1,10 +1,10 @@\n L1\n-L2\n+M2\n L3\n L4\n L5\n L6\n L7\n-L8\n+M8\n"
+       " L9\n L10\n"},
+      {"seven apart, two hunks", ten + "L11\n", changed({1, 9}) + "L11\n",
+       "--- F\n+++ F\n@@ -1,4 +1,4 @@\n-L1\n+M1\n L2\n L3\n L4\n@@ -6,6 +6,6 @@\n L6\n L7\n"
+       " L8\n-L9\n+M9\n L10\n L11\n"},
+      {"CR LF and a last line without its end", "A\r\n B", "A\r\nB",
+       "--- F\n+++ F\n@@ -1,2 +1,2 @@\n A\r\n- B\n\\ No newline at end of file\n+B\n\\ No "
+       "newline at end of file\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(wdr::UnifiedDiff("F", c.before, c.after), c.diff) << c.label;
 }
 
 TEST_F(Files, FmtInPlaceKeepsThePermissionsAndLeavesNoTemporaryFile) {

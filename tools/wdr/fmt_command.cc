@@ -14,9 +14,14 @@ void AddFmtCommand(CLI::App& app, RunStatus& status) {
   fmt->add_option("FILE", args->files, "The driver sources (.WD)")->required();
   CLI::Option* check = fmt->add_flag(
       "--check", args->check, "Change nothing; name the files that are not formatted, exit 1");
-  fmt->add_flag("-i,--in-place", args->inPlace,
-                "Rewrite each file in place (a new file in its folder, renamed over it)")
-      ->excludes(check);
+  CLI::Option* inPlace =
+      fmt->add_flag("-i,--in-place", args->inPlace,
+                    "Rewrite each file in place (a new file in its folder, renamed over it)")
+          ->excludes(check);
+  fmt->add_flag("--diff", args->diff,
+                "Change nothing; write what -i would change as a unified diff, exit 1 if any")
+      ->excludes(check)
+      ->excludes(inPlace);
   fmt->callback([args, &status] {
     FormatResult result = RunFormat(*args);
     for (const std::string& complaint : result.complaints) Complain(complaint);

@@ -1,12 +1,78 @@
 // The fmt command: formats files to standard output, checks them, or rewrites them in place.
 #include "wdr/fmt_run.h"
 
+#include <algorithm>
+
 #include "format/format.h"
 #include "wdr/command.h"
 #include "wdr/output_file.h"
 #include "wdr/source_input.h"
 
 namespace wdc::wdr {
+namespace {
+
+constexpr size_t kContext = 3;
+
+std::vector<format::Line> LinesOf(std::string_view bytes) {
+  std::vector<format::Line> lines;
+  for (size_t pos = 0; pos < bytes.size();) lines.push_back(format::NextLine(bytes, &pos));
+  return lines;
+}
+
+// One line of a hunk, marked ' ', '-' or '+', with a mark for a last line without its end.
+void AppendLine(char mark, const format::Line& line, std::string* out) {
+  *out += mark;
+  out->append(line.text);
+  if (line.end.empty()) {
+    *out += "\n\\ No newline at end of file\n";
+  } else {
+    out->append(line.end);
+  }
+}
+
+}  // namespace
+
+std::string UnifiedDiff(const std::string& name, std::string_view before, std::string_view after) {
+  if (before == after) return "";
+  std::vector<format::Line> a = LinesOf(before), b = LinesOf(after);
+  auto same = [&](size_t i) { return a[i].text == b[i].text && a[i].end == b[i].end; };
+  std::string out = "--- " + name + "\n+++ " + name + "\n";
+  if (a.size() != b.size()) {
+    // The layout keeps every line; should the counts ever differ, one hunk holds them all.
+    out += "@@ -1," + std::to_string(a.size()) + " +1," + std::to_string(b.size()) + " @@\n";
+    for (const format::Line& line : a) AppendLine('-', line, &out);
+    for (const format::Line& line : b) AppendLine('+', line, &out);
+    return out;
+  }
+  const size_t n = a.size();
+  for (size_t i = 0; i < n;) {
+    while (i < n && same(i)) ++i;
+    if (i == n) break;
+    // A hunk runs from the context before its first change to the context after its last,
+    // taking in every change whose context would meet or overlap it.
+    size_t begin = i > kContext ? i - kContext : 0;
+    size_t last = i;
+    for (size_t j = i + 1; j < n && j <= last + 2 * kContext + 1; ++j) {
+      if (!same(j)) last = j;
+    }
+    size_t end = std::min(n, last + 1 + kContext);
+    std::string range = std::to_string(begin + 1) + "," + std::to_string(end - begin);
+    out += "@@ -" + range + " +" + range + " @@\n";
+    for (size_t k = begin; k < end;) {
+      if (same(k)) {
+        AppendLine(' ', a[k++], &out);
+        continue;
+      }
+      size_t run = k;
+      while (run < end && !same(run)) ++run;
+      for (size_t m = k; m < run; ++m) AppendLine('-', a[m], &out);
+      for (size_t m = k; m < run; ++m) AppendLine('+', b[m], &out);
+      k = run;
+    }
+    i = end;
+  }
+  return out;
+}
 
 FormatResult RunFormat(const FormatCommandArgs& args) {
   FormatResult result;
@@ -20,9 +86,9 @@ FormatResult RunFormat(const FormatCommandArgs& args) {
       continue;
     }
     std::string formatted = format::FormatSource(bytes);
-    if (args.check) {
+    if (args.check || args.diff) {
       if (formatted != bytes) {
-        result.output += file + "\n";
+        result.output += args.diff ? UnifiedDiff(file, bytes, formatted) : file + "\n";
         status.raise(kStatusFound);
       }
     } else if (args.inPlace) {
