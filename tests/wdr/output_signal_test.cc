@@ -167,14 +167,13 @@ TEST(OutputSignal, TheNewFileGoesWithTheRunAndTheEarlierOneStays) {
   WriteFile(dir / "BIG.WDR", driver);
   WriteFile(dir / "WORST.WDR", LargestPage());
   const std::string earlier = "! the earlier file\r\n";
-  // fmt -i rewrites OUT itself: its earlier bytes are the source.
+  // fmt -i, which rewrites its source, has a test of its own below.
   struct Run {
     std::vector<std::string> arguments;
     std::string earlier;
   };
   const std::vector<Run> runs = {{{"decompile", "BIG.WDR", "-o", "OUT"}, earlier},
-                                 {{"html", "WORST.WDR", "-o", "OUT"}, earlier},
-                                 {{"fmt", "-i", "OUT"}, LooseSource()}};
+                                 {{"html", "WORST.WDR", "-o", "OUT"}, earlier}};
 
   for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     SCOPED_TRACE("signal " + std::to_string(signal));
