@@ -31,6 +31,13 @@ const char kStyle[] =
     ".chart text.code{font-size:7px;fill:#888}.chart text.value{font-size:8px;fill:#555}"
     ".grid td{width:3.2em;height:2.6em;font-size:12px;text-align:center}"
     ".grid td.empty{background:#f6f6f6}.grid .from{font-weight:bold;display:block}"
+    ".specimen .line{display:flex;align-items:flex-end;gap:.5em;margin:.1em 0}"
+    ".specimen .size{flex:0 0 9em;font-size:12px;color:#555}"
+    ".specimen svg{background:#fafafa;border-bottom:1px solid #ddd}"
+    ".specimen text{white-space:pre;font-family:sans-serif;fill:#222}"
+    ".specimen .bold text,.specimen .bold-italic text{font-weight:bold}"
+    ".specimen .italic text,.specimen .bold-italic text{font-style:italic}"
+    ".specimen path.none{fill:#fff;stroke:#c33;stroke-width:.6}"
     ".problem{color:#a00}.note{color:#666}";
 
 std::string Cell(const std::string& html) { return "<td>" + html + "</td>"; }
@@ -180,6 +187,7 @@ class Page {
       std::vector<int> tables;
       fonts(t, &tables);
       for (int table : tables) widthTable(table, ", used by " + name);
+      out_ += TypefaceSpecimen(d_, t);
       if (t.translate != 0) translateTable(t.translate, ", used by " + name);
       out_ += "</section>\n";
     }

@@ -2,7 +2,7 @@
 # wdr's page in a real browser: headless Chromium renders the page of each example driver; the
 # screenshot must show something, the page must fit a window 1200 pixels wide, and the
 # document it built must hold every model and typeface, and every width of every table as a
-# bar of that table.
+# bar of that table; its specimen lines set each character at its width.
 set -euo pipefail
 wdr="$1" wdc="$2" examples="$3"
 browser="$(command -v chromium || command -v chromium-browser || true)"
@@ -79,6 +79,41 @@ for source in "$examples"/*.wd; do
   diff "$name.widths" "$name.bars" > "$name.missing" ||
     fail "$name: the bars are not the widths: $(head -5 "$name.missing")"
   cat "$name.widths" >> all.widths
+
+  # The specimen as Chromium sets it: every character of a line advances by the width its
+  # table in the listing gives (or its font's fixed width), in pixels at the line's scale, a
+  # character without a width by its mark; the page tells what it measured.
+  {
+    printf '<script>const tables = {};\n'
+    awk '{ split($2, a, ":"); printf "(tables[%s] ||= {})[%s] = %s;\n", $1, a[1], a[2] }' "$name.widths"
+    cat << 'EOF'
+let lines = 0, bad = [], widths = new Set();
+for (const svg of document.querySelectorAll("svg.specimen")) {
+  const text = svg.querySelector("text");
+  if (!text) continue;
+  lines++;
+  const scale = Number(svg.dataset.scale), table = svg.dataset.table;
+  const chars = text.textContent;
+  for (let i = 0; i + 1 < chars.length; i++) {
+    const code = chars.charCodeAt(i);
+    if (code >= 128) continue;
+    const width = table ? (tables[table] || {})[code] || 0 : Number(svg.dataset.fixed);
+    const advance = text.getStartPositionOfChar(i + 1).x - text.getStartPositionOfChar(i).x;
+    const off = Math.min(Math.abs(advance - width * scale), Math.abs(advance - width * scale - 3));
+    if (off > 0.2) bad.push(chars[i] + ":" + width + "=" + advance.toFixed(1));
+    else widths.add(width);
+  }
+}
+document.body.setAttribute("data-specimen", lines + " " + widths.size + " " + bad.slice(0, 5).join(","));
+</script></body></html>
+EOF
+  } > "$name.specimen.js"
+  { sed 's|</body></html>||' "$name.html"; cat "$name.specimen.js"; } > "$name.specimen.html"
+  read -r lines distinct badly < <(chrome "$name.specimen.html" --window-size=1200,900 --dump-dom |
+    sed -n 's/.*data-specimen="\([^"]*\)".*/\1/p') || true
+  [ "${lines:-0}" -gt 0 ] || fail "$name: no specimen line"
+  [ -z "${badly:-}" ] || fail "$name: specimen characters off their widths: $badly"
+  [ "$distinct" -ge 2 ] || fail "$name: the specimen measured no two different widths"
 done
 [ -s all.widths ] || fail "no example has a width table to draw"
 echo "all passed"
