@@ -1,12 +1,12 @@
-# Makes the packages of both systems, each in the folder packages/ of its build:
-#   cmake -P cmake/make_packages.cmake
-#   cmake -DWINDOWS=OFF -P cmake/make_packages.cmake   (the Linux packages alone)
+# Makes the packages, each in the folder packages/ of its build:
+#   cmake -P cmake/make_packages.cmake               (the Linux packages)
+#   cmake -DWINDOWS=ON -P cmake/make_packages.cmake  (and the Windows one)
 # build/default/packages: wdc_<version>_amd64.deb and wdc-<version>-linux-x86_64.tar.gz;
-# build/windows/packages: wdc-<version>-windows-x86_64.zip, unless WINDOWS is OFF, which
-# spares the cross build and its tools.
+# build/windows/packages: wdc-<version>-windows-x86_64.zip, when WINDOWS is ON: it takes a
+# cross build of its own and its tools.
 get_filename_component(source ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 set(presets default)
-if(NOT DEFINED WINDOWS OR WINDOWS)
+if(WINDOWS)
   list(APPEND presets windows)
 endif()
 foreach(preset ${presets})

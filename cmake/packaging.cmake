@@ -1,7 +1,7 @@
 # The documentation that wdc(1) and wd(5) point to, installed with the programs, and the
 # packages that cpack makes of an installed build: the target `package` of a build for Linux
 # gives a .deb and a .tar.gz, that of a build for Windows a .zip, in <build>/packages.
-# cmake/make_packages.cmake makes them all.
+# cmake/make_packages.cmake makes them.
 include(GNUInstallDirs)
 
 install(FILES docs/language.md docs/format.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
