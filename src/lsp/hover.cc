@@ -46,6 +46,21 @@ std::string Reading(const World& world, const Document& d, uint64_t offset, Span
     *range = w->span;
     return "Width of byte " + ByteText(world, w->code) + ": " + std::to_string(w->width);
   }
+  if (const Translation* t = At(a.translations, offset)) {
+    *range = t->span;
+    std::string text = "Translation of byte " + ByteText(world, t->code) + " to ";
+    if (t->bytes.empty()) return text + "no bytes";
+    text += t->bytes.size() == 1 ? "the byte " : std::to_string(t->bytes.size()) + " bytes: ";
+    for (size_t i = 0; i < t->bytes.size(); ++i) {
+      if (i > 0) text += ", ";
+      text += ByteText(world, static_cast<unsigned char>(t->bytes[i]));
+    }
+    return text;
+  }
+  if (const ClassUse* c = At(a.classes, offset)) {
+    *range = c->span;
+    return "Typeface class `" + c->name + "`, number " + std::to_string(c->number);
+  }
   if (const NameUse* n = NameAt(d, offset)) {
     *range = n->span;
     const NameUse* def = a.definitionOf(n->name);
