@@ -16,16 +16,20 @@ const char* const kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ",
 std::string ByteText(const World& world, int byte) {
   char hex[8];
   std::snprintf(hex, sizeof(hex), "0x%02X", byte);
-  std::string text = std::to_string(byte) + " (" + hex;
-  if (byte < 32) {
-    text += ", " + std::string(kControlNames[byte]);
-  } else if (byte == 127) {
-    text += ", DEL";
-  } else {
-    text += ", `" + world.EditorText(std::string(1, static_cast<char>(byte))) + "`";
-  }
-  return text + ")";
+  std::string text = std::to_string(byte) + " (" + hex + ", ";
+  if (byte < 32 || byte == 127) return text + ByteName(world, byte) + ")";
+  return text + "`" + ByteName(world, byte) + "`)";
 }
+
+}  // namespace
+
+std::string ByteName(const World& world, int byte) {
+  if (byte >= 0 && byte < 32) return kControlNames[byte];
+  if (byte == 127) return "DEL";
+  return world.EditorText(std::string(1, static_cast<char>(byte)));
+}
+
+namespace {
 
 template <typename T>
 const T* At(const std::vector<T>& items, uint64_t offset) {
