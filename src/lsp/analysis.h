@@ -79,6 +79,18 @@ struct Escape {
   Span span;
   int byte = 0;
 };
+// A typeface class as TYPE names it, with its number in the list of classes.
+struct ClassUse {
+  Span span;
+  std::string name;
+  int number = 0;
+};
+// A translation pair: the code and the bytes its value gives, escapes decoded.
+struct Translation {
+  Span span;
+  int code = 0;
+  std::string bytes;
+};
 struct WidthPair {
   Span span;
   int code = 0;
@@ -93,6 +105,8 @@ struct Analysis {
   std::vector<Keyword> keywords;
   std::vector<Escape> escapes;
   std::vector<WidthPair> widths;
+  std::vector<ClassUse> classes;
+  std::vector<Translation> translations;
   std::unordered_map<std::string, size_t> definitions;  // name to its entry in `names`
   uint64_t size = 0;
 

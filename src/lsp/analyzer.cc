@@ -187,9 +187,14 @@ void Analyzer::argumentRead(ArgumentUse use) {
     DeclarationToken(open_);
   } else if (statementBlock_ == BlockKind::kTypeface &&
              statementIndex_ == typeface_keyword::kTfType) {
-    bool known = kTypefaceClassList.find(reader_->argument()) != status::kNotFound;
+    int number = kTypefaceClassList.find(reader_->argument());
+    bool known = number != status::kNotFound;
     EmitLine(spans().argumentStart, spans().argumentEnd,
              known ? TokenKind::kTypefaceClass : TokenKind::kInvalid);
+    if (known) {
+      a_.classes.push_back(
+          {{At(spans().argumentStart), At(spans().argumentEnd)}, reader_->argument(), number});
+    }
   }
 }
 

@@ -26,6 +26,12 @@ json Hover(World& world, const json& params);
 json Completion(World& world, const json& params);
 json Formatting(World& world, const json& params);
 json CodeActions(World& world, const json& params);
+json DocumentHighlight(World& world, const json& params);
+json SelectionRanges(World& world, const json& params);
+json InlayHints(World& world, const json& params);
+
+// A byte by its control name (ESC, DEL) or as the character it is in the code page.
+std::string ByteName(const World& world, int byte);
 
 // The block name (a definition or a use) at `offset`, or nullptr.
 const NameUse* NameAt(const Document& d, uint64_t offset);

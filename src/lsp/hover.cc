@@ -16,16 +16,20 @@ const char* const kControlNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ",
 std::string ByteText(const World& world, int byte) {
   char hex[8];
   std::snprintf(hex, sizeof(hex), "0x%02X", byte);
-  std::string text = std::to_string(byte) + " (" + hex;
-  if (byte < 32) {
-    text += ", " + std::string(kControlNames[byte]);
-  } else if (byte == 127) {
-    text += ", DEL";
-  } else {
-    text += ", `" + world.EditorText(std::string(1, static_cast<char>(byte))) + "`";
-  }
-  return text + ")";
+  std::string text = std::to_string(byte) + " (" + hex + ", ";
+  if (byte < 32 || byte == 127) return text + ByteName(world, byte) + ")";
+  return text + "`" + ByteName(world, byte) + "`)";
 }
+
+}  // namespace
+
+std::string ByteName(const World& world, int byte) {
+  if (byte >= 0 && byte < 32) return kControlNames[byte];
+  if (byte == 127) return "DEL";
+  return world.EditorText(std::string(1, static_cast<char>(byte)));
+}
+
+namespace {
 
 template <typename T>
 const T* At(const std::vector<T>& items, uint64_t offset) {
@@ -45,6 +49,21 @@ std::string Reading(const World& world, const Document& d, uint64_t offset, Span
   if (const WidthPair* w = At(a.widths, offset)) {
     *range = w->span;
     return "Width of byte " + ByteText(world, w->code) + ": " + std::to_string(w->width);
+  }
+  if (const Translation* t = At(a.translations, offset)) {
+    *range = t->span;
+    std::string text = "Translation of byte " + ByteText(world, t->code) + " to ";
+    if (t->bytes.empty()) return text + "no bytes";
+    text += t->bytes.size() == 1 ? "the byte " : std::to_string(t->bytes.size()) + " bytes: ";
+    for (size_t i = 0; i < t->bytes.size(); ++i) {
+      if (i > 0) text += ", ";
+      text += ByteText(world, static_cast<unsigned char>(t->bytes[i]));
+    }
+    return text;
+  }
+  if (const ClassUse* c = At(a.classes, offset)) {
+    *range = c->span;
+    return "Typeface class `" + c->name + "`, number " + std::to_string(c->number);
   }
   if (const NameUse* n = NameAt(d, offset)) {
     *range = n->span;

@@ -1,6 +1,9 @@
 // Painting a line's bytes as tokens: the keyword of a statement and its argument as the
 // statement's block reads it, and the pairs of a table as the compiler cut them out.
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
 
 #include "base/chars.h"
 #include "base/status.h"
@@ -22,6 +25,22 @@ size_t NumberLength(const char* text, int base, bool sign) {
     break;
   }
   return n;
+}
+
+// The bytes of a quoted translation value, its "<n>" escapes decoded as the compiler
+// decodes them; false when an escape lacks its '>', which gives the pair no bytes.
+bool DecodeValue(const char* text, std::string* bytes) {
+  for (const char* in = text; *in != 0;) {
+    if (*in != '<') {
+      bytes->push_back(*in++);
+      continue;
+    }
+    const char* close = std::strchr(in + 1, '>');
+    if (close == nullptr) return false;
+    bytes->push_back(static_cast<char>(parseByteValue(in + 1) & 0xFF));
+    in = close + 1;
+  }
+  return true;
 }
 
 }  // namespace
@@ -119,6 +138,12 @@ void Analyzer::pairRead(BlockKind block, const TablePair& pair) {
     // The value is a copy of the text inside the quotes, which lies from `valueAt` on.
     size_t open = pair.valueAt - 1u;
     EscapedString(pair.value, open, Offset(reader_->cursor()), pair.valueAt);
+    std::string bytes;
+    if (pair.codeValue >= 0 && DecodeValue(pair.value, &bytes)) {
+      a_.translations.push_back({{At(Offset(pair.code)), At(Offset(reader_->cursor()))},
+                                 pair.codeValue,
+                                 std::move(bytes)});
+    }
     return;
   }
   const char* word = reader_->lineText() + pair.valueAt;
@@ -128,6 +153,12 @@ void Analyzer::pairRead(BlockKind block, const TablePair& pair) {
     return;
   }
   ByteItem(word, wordEnd);
+  int value = parseByteValue(word);
+  if (block == BlockKind::kTranslates && pair.codeValue >= 0 && value >= 0) {
+    a_.translations.push_back({{At(Offset(pair.code)), At(Offset(wordEnd))},
+                               pair.codeValue,
+                               std::string(1, static_cast<char>(value))});
+  }
   if (block == BlockKind::kWidths) {
     int width = parseByteValue(word);
     a_.widths.push_back(

@@ -33,6 +33,9 @@ const std::map<std::string, Request>& Requests() {
       {"textDocument/completion", Completion},
       {"textDocument/formatting", Formatting},
       {"textDocument/codeAction", CodeActions},
+      {"textDocument/documentHighlight", DocumentHighlight},
+      {"textDocument/selectionRange", SelectionRanges},
+      {"textDocument/inlayHint", InlayHints},
   };
   return requests;
 }
@@ -286,6 +289,9 @@ class Server {
         {"renameProvider", {{"prepareProvider", true}}},
         {"documentSymbolProvider", true},
         {"foldingRangeProvider", true},
+        {"documentHighlightProvider", true},
+        {"selectionRangeProvider", true},
+        {"inlayHintProvider", true},
         {"documentFormattingProvider", true},
         {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
         {"semanticTokensProvider", {{"legend", SemanticTokensLegend()}, {"full", true}}},

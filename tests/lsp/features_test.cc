@@ -333,6 +333,9 @@ TEST(Hover, ExplainsWhatIsUnderTheCursor) {
       {26, 2, {"**END_TYPEFACE** closes the TYPEFACE block."}},
       {31, 16, {"TYPEFACE block `A`, defined on line 13."}},
       {31, 18, {"**Illegal TYPEFACE**", "No block is named `B`."}},
+      {14, 18, {"Typeface class `HELVETICA`, number 8"}},
+      {10, 5, {"Translation of byte 92 (0x5C, `\\`) to the byte 92 (0x5C, `\\`)"}},
+      {10, 14, {"Translation of byte 93 (0x5D, `]`) to the byte 120 (0x78, `x`)"}},
   };
   for (const Case& c : cases) {
     json h = Ask("textDocument/hover", Client::at(c.line, c.character)).result(1);
@@ -342,6 +345,38 @@ TEST(Hover, ExplainsWhatIsUnderTheCursor) {
     for (const std::string& part : c.parts) EXPECT_NE(text.find(part), std::string::npos) << text;
   }
   EXPECT_TRUE(Ask("textDocument/hover", Client::at(0, 5)).result(1).is_null());  // a comment
+}
+
+// A translation's value is told as the bytes the compiler writes: escapes decoded, and a
+// number as its byte.
+TEST(Hover, ATranslationGivesItsBytes) {
+  const std::string text =
+      "TRANSLATES T\r\n    65:\"<27>(0U\" 66:200 67:\"\"\r\nEND_TRANSLATES\r\n";
+  struct Case {
+    int character;
+    std::string part;
+  };
+  const Case cases[] = {
+      {4,
+       "Translation of byte 65 (0x41, `A`) to 4 bytes: 27 (0x1B, ESC), 40 (0x28, `(`), 48 (0x30, "
+       "`0`), 85"},
+      {18, "Translation of byte 66 (0x42, `B`) to the byte 200 (0xC8"},
+      {26, "Translation of byte 67 (0x43, `C`) to no bytes"},
+      {8, "Byte escape: the byte 27"},  // an escape inside the value tells of itself
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.character);
+    json h = Client()
+                 .initialize()
+                 .open(text)
+                 .request(1, "textDocument/hover", Client::at(1, c.character))
+                 .shutdownAndExit()
+                 .run()
+                 .result(1);
+    ASSERT_TRUE(h.is_object());
+    std::string value = h["contents"]["value"];
+    EXPECT_NE(value.find(c.part), std::string::npos) << value;
+  }
 }
 
 // A warning's hover comes from the warning catalogue, found by the warning's name.
@@ -381,6 +416,46 @@ TEST(Completion, KeywordsOfTheBlockAndNamesOfTheRightKind) {
             std::vector<std::string>{"A"});
   EXPECT_EQ(Ask("textDocument/completion", Client::at(14, 16)).result(1).size(), 64u);
   EXPECT_TRUE(Ask("textDocument/completion", Client::at(29, 20)).result(1).empty());
+}
+
+// A keyword the block already holds elsewhere is not offered again, unless the block takes it
+// more than once; the keyword of the line being written stays.
+TEST(Completion, LeavesOutKeywordsTheBlockAlreadyGives) {
+  struct Case {
+    int line, character;
+    std::vector<std::string> offered, left;
+  };
+  const Case cases[] = {
+      {18, 8, {"HEIGHT", "END_FONT", "WIDTH_BOLD"}, {"WIDTH", "COMMAND"}},
+      {22, 8, {"HEIGHT"}, {"WIDTH", "COMMAND"}},  // the second FONT block holds its own
+      {29, 4, {"NAME", "MIN_X"}, {"MIN_Y", "TYPEFACE"}},
+      {15, 4, {"FONT", "PROPORTIONAL"}, {"NAME", "TYPE", "TRANSLATE"}},
+      {3, 4, {"BOLD_ON", "RESET"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.line) + ":" + std::to_string(c.character));
+    std::vector<std::string> got =
+        Labels(Ask("textDocument/completion", Client::at(c.line, c.character)).result(1));
+    for (const std::string& k : c.offered) EXPECT_TRUE(Has(got, k)) << k;
+    for (const std::string& k : c.left) EXPECT_FALSE(Has(got, k)) << k;
+  }
+}
+
+TEST(Completion, ItemsCarryADetailAndTheReference) {
+  json items = Ask("textDocument/completion", Client::at(18, 8)).result(1);
+  auto height = std::find_if(items.begin(), items.end(),
+                             [](const json& i) { return i["label"] == "HEIGHT"; });
+  ASSERT_NE(height, items.end());
+  EXPECT_EQ((*height)["detail"], "FONT keyword");
+  EXPECT_EQ((*height)["documentation"]["kind"], "markdown");
+  std::string doc = (*height)["documentation"]["value"];
+  EXPECT_NE(doc.find("decimal number"), std::string::npos) << doc;
+  json names = Ask("textDocument/completion", Client::at(19, 20)).result(1);
+  ASSERT_EQ(names.size(), 1u);
+  EXPECT_EQ(names[0]["detail"], "WIDTHS block");
+  EXPECT_EQ(names[0]["documentation"]["value"], "Defined on line 7.");
+  json classes = Ask("textDocument/completion", Client::at(14, 16)).result(1);
+  EXPECT_EQ(classes[8]["detail"], "typeface class 8");
 }
 
 // The edits, applied to the editor's text, give the formatter's layout, and touch only the

@@ -15,7 +15,8 @@ TEST(Lifecycle, InitializeNegotiatesAndShutdownExitsWithZero) {
   for (const char* p :
        {"hoverProvider", "definitionProvider", "referencesProvider", "renameProvider",
         "documentSymbolProvider", "foldingRangeProvider", "documentFormattingProvider",
-        "completionProvider", "semanticTokensProvider", "codeActionProvider"}) {
+        "completionProvider", "semanticTokensProvider", "codeActionProvider",
+        "documentHighlightProvider", "selectionRangeProvider", "inlayHintProvider"}) {
     EXPECT_TRUE(caps.contains(p)) << p;
   }
   EXPECT_TRUE(r.response(1001).contains("result"));
