@@ -43,8 +43,8 @@ TEST(UnwatchedWalk, ReportsAsTheWatchedOne) {
   const char* kTables[] = {
       // widths: repeated codes after quick pairs, codes and widths out of range or signed,
       // text after a number, a missing colon ending the block
-      "WIDTHS w\r\n1:2 3:4 1:5\r\n 7 : 9\t8:9 300:1 4:256 +5:1 6:-1\r\n9:1x 10:0010 11: 12\r\n"
-      "12:1 13 14:1\r\nend_widths\r\n",
+      ("WIDTHS w\r\n1:2 3:4 1:5\r\n 7 : 9\t8:9 300:1 4:256 +5:1 6:-1\r\n9:1x 10:0010 11: 12\r\n"
+       "12:1 13 14:1\r\nend_widths\r\n"),
       "WIDTHS w\n20:1\n\n  ! comment\n21:\n20:2\nEND_WIDTHS! closed\n",
       "WIDTHS w\n30:1\x1a\r31:2\n\rEND_WIDTHSX\nEND_WIDTHS\n",
       // translations: quoted values, a blank before a quote, bytes out of range, full lines
