@@ -69,39 +69,31 @@ size_t Digits(uint32_t n) {
   return digits;
 }
 
-// The JSON text of numbers [first, last): its length, then the text itself.
-size_t ArrayLength(const uint32_t* first, const uint32_t* last) {
-  size_t length = 2 + (last > first ? static_cast<size_t>(last - first) - 1 : 0);
+}  // namespace
+
+size_t TokensText::size() const {
+  size_t length = before.size() + after.size() + 2;
+  if (last > first) length += static_cast<size_t>(last - first) - 1;
   for (const uint32_t* n = first; n != last; ++n) length += Digits(*n);
   return length;
 }
-void AppendArray(std::string* out, const uint32_t* first, const uint32_t* last) {
-  out->push_back('[');
-  char digits[10];
+
+void TokensText::WriteTo(std::ostream& out) const {
+  out << before << '[';
+  // Written a piece at a time: the text of all the numbers is never held at once.
+  char piece[4096];
+  char* at = piece;
   for (const uint32_t* n = first; n != last; ++n) {
-    if (n != first) out->push_back(',');
-    auto end = std::to_chars(digits, digits + sizeof digits, *n).ptr;
-    out->append(digits, end);
+    if (piece + sizeof piece - at < 12) {
+      out.write(piece, at - piece);
+      at = piece;
+    }
+    if (n != first) *at++ = ',';
+    at = std::to_chars(at, piece + sizeof piece, *n).ptr;
   }
-  out->push_back(']');
+  out.write(piece, at - piece);
+  out << ']' << after;
 }
-
-// Room for the keys and numbers around the arrays of a result, and what the caller closes
-// the message with: the text is reserved once, and never copied as it grows.
-constexpr size_t kRoom = 128;
-
-void AppendFull(std::string* out, const std::string* resultId, const std::vector<uint32_t>& data) {
-  const uint32_t* first = data.data();
-  const uint32_t* last = first + data.size();
-  out->reserve(out->size() + ArrayLength(first, last) + kRoom);
-  out->append("{");
-  if (resultId != nullptr) out->append("\"resultId\":\"").append(*resultId).append("\",");
-  out->append("\"data\":");
-  AppendArray(out, first, last);
-  out->push_back('}');
-}
-
-}  // namespace
 
 json SemanticTokensLegend() {
   return {{"tokenTypes",
@@ -120,22 +112,36 @@ const SemanticTokens::Sent& SemanticTokens::Keep(const std::string& uri,
   return sent;
 }
 
-void SemanticTokens::Full(World& world, const json& params, std::string* out) {
-  Document& d = world.DocumentOf(params);
-  const Sent& sent = Keep(d.uri, Encode(d, {0, d.bytes.size()}));
-  AppendFull(out, &sent.resultId, sent.data);
+TokensText SemanticTokens::Whole(const Sent& sent) {
+  TokensText text;
+  text.before = "{\"resultId\":\"" + sent.resultId + "\",\"data\":";
+  text.first = sent.data.data();
+  text.last = text.first + sent.data.size();
+  text.after = "}";
+  return text;
 }
 
-void SemanticTokens::Range(World& world, const json& params, std::string* out) {
+TokensText SemanticTokens::Full(World& world, const json& params) {
+  Document& d = world.DocumentOf(params);
+  return Whole(Keep(d.uri, Encode(d, {0, d.bytes.size()})));
+}
+
+TokensText SemanticTokens::Range(World& world, const json& params) {
   Document& d = world.DocumentOf(params);
   const json& range = params.at("range");
   uint64_t start = d.index.ToOffset(PositionParam(range.at("start")));
   uint64_t end = d.index.ToOffset(PositionParam(range.at("end")));
   if (end < start) std::swap(start, end);
-  AppendFull(out, nullptr, Encode(d, {start, end}));
+  TokensText text;
+  text.own = Encode(d, {start, end});
+  text.before = "{\"data\":";
+  text.first = text.own.data();
+  text.last = text.first + text.own.size();
+  text.after = "}";
+  return text;
 }
 
-void SemanticTokens::Delta(World& world, const json& params, std::string* out) {
+TokensText SemanticTokens::Delta(World& world, const json& params) {
   Document& d = world.DocumentOf(params);
   const json& previousId = params.at("previousResultId");
   auto before = sent_.find(d.uri);
@@ -143,8 +149,7 @@ void SemanticTokens::Delta(World& world, const json& params, std::string* out) {
   if (before == sent_.end() || !previousId.is_string() ||
       previousId.get_ref<const std::string&>() != before->second.resultId) {
     // Tokens the server no longer has, or never sent: the client gets them all again.
-    const Sent& sent = Keep(d.uri, std::move(data));
-    return AppendFull(out, &sent.resultId, sent.data);
+    return Whole(Keep(d.uri, std::move(data)));
   }
   // One edit: what lies between the longest common start and end of the two arrays.
   const std::vector<uint32_t>& old = before->second.data;
@@ -157,20 +162,21 @@ void SemanticTokens::Delta(World& world, const json& params, std::string* out) {
   }
   size_t deleted = old.size() - prefix - suffix;
   const Sent& sent = Keep(d.uri, std::move(data));
-  const uint32_t* first = sent.data.data() + prefix;
-  const uint32_t* last = sent.data.data() + sent.data.size() - suffix;
-  out->reserve(out->size() + ArrayLength(first, last) + kRoom);
-  out->append("{\"resultId\":\"").append(sent.resultId).append("\",\"edits\":[");
-  if (deleted > 0 || first != last) {
-    out->append("{\"start\":")
-        .append(std::to_string(prefix))
-        .append(",\"deleteCount\":")
-        .append(std::to_string(deleted))
-        .append(",\"data\":");
-    AppendArray(out, first, last);
-    out->push_back('}');
+  TokensText text;
+  text.before = "{\"resultId\":\"" + sent.resultId + "\",\"edits\":[";
+  text.after = "]}";
+  if (deleted == 0 && prefix + suffix == sent.data.size()) {
+    // Nothing changed: the array written is the empty list of edits.
+    text.before.pop_back();
+    text.after = "}";
+    return text;
   }
-  out->append("]}");
+  text.before += "{\"start\":" + std::to_string(prefix) +
+                 ",\"deleteCount\":" + std::to_string(deleted) + ",\"data\":";
+  text.first = sent.data.data() + prefix;
+  text.last = sent.data.data() + sent.data.size() - suffix;
+  text.after = "}]}";
+  return text;
 }
 
 }  // namespace wdc::lsp

@@ -20,7 +20,7 @@ using Request = json (*)(World&, const json&);
 
 // The requests whose results are written as text: the semantic tokens of a large source are
 // millions of numbers, too many for a tree of JSON values.
-using TextRequest = void (SemanticTokens::*)(World&, const json&, std::string*);
+using TextRequest = TokensText (SemanticTokens::*)(World&, const json&);
 const std::map<std::string, TextRequest>& TextRequests() {
   static const std::map<std::string, TextRequest> requests = {
       {"textDocument/semanticTokens/full", &SemanticTokens::Full},
@@ -148,8 +148,12 @@ class Server {
     // Invalid UTF-8 cannot reach the client: such bytes become U+FFFD.
     SendText(message.dump(-1, ' ', false, json::error_handler_t::replace));
   }
-  void SendText(const std::string& body) {
-    if (!WriteMessage(out_, body)) {
+  void SendText(const std::string& body) { Sent(WriteMessage(out_, body)); }
+  void SendText(const TokensText& body) {
+    Sent(WriteMessage(out_, body.size(), [&body](std::ostream& o) { body.WriteTo(o); }));
+  }
+  void Sent(bool written) {
+    if (!written) {
       log_ << "wdr lsp: cannot write to the client\n";
       exited_ = true;
     }
@@ -167,12 +171,12 @@ class Server {
       return Result(id, nullptr);
     }
     if (auto text = TextRequests().find(method); text != TextRequests().end()) {
-      std::string body =
+      TokensText result = (tokens_.*(text->second))(world_, params);
+      result.before =
           "{\"jsonrpc\":\"2.0\",\"id\":" + id.dump(-1, ' ', false, json::error_handler_t::replace) +
-          ",\"result\":";
-      (tokens_.*(text->second))(world_, params, &body);
-      body += '}';
-      return SendText(body);
+          ",\"result\":" + result.before;
+      result.after += '}';
+      return SendText(result);
     }
     auto it = Requests().find(method);
     if (it == Requests().end())
