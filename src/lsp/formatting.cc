@@ -1,5 +1,9 @@
-// textDocument/formatting: the source in the canonical layout of `wdr fmt`, as one edit of the
-// lines that change, so that the editor keeps its marks on the lines around them.
+// textDocument/formatting and rangeFormatting: the source, or the lines of a range, in the
+// canonical layout of `wdr fmt`, as one edit of the lines that change, so that the editor keeps
+// its marks on the lines around them.
+#include <algorithm>
+#include <utility>
+
 #include "base/chars.h"
 #include "format/format.h"
 #include "lsp/handlers.h"
@@ -40,33 +44,79 @@ std::string Respell(const World& world, const Document& d, Span replaced,
   return out;
 }
 
+// The edit that gives bytes [start, end) of the source the layout [newStart, newEnd) of `b`,
+// the same lines formatted; `start` begins a line, `end` ends one. The lines at either end
+// that stay as they are are left out. Null when nothing changes.
+json EditOf(const World& world, const Document& d, std::string_view b, uint64_t start, uint64_t end,
+            uint64_t newStart, uint64_t newEnd) {
+  const std::string& a = d.bytes;
+  uint64_t same = 0;
+  while (start + same < end && newStart + same < newEnd && a[start + same] == b[newStart + same]) {
+    ++same;
+  }
+  if (start + same == end && newStart + same == newEnd) return nullptr;
+  uint64_t from = d.index.ToOffset({d.index.ToPosition(start + same).line, 0});
+  newStart += from - start;
+  uint64_t tail = 0;
+  while (tail < end - from && tail < newEnd - newStart &&
+         a[end - 1 - tail] == b[newEnd - 1 - tail]) {
+    ++tail;
+  }
+  uint64_t to = end - tail;
+  Position p = d.index.ToPosition(to);
+  if (p.character != 0) to = std::min(end, d.index.ToOffset({p.line + 1, 0}));
+  newEnd -= end - to;
+  std::string_view formatted = b.substr(newStart, newEnd - newStart);
+  std::string newText = d.LostIn({from, to}) != nullptr ? Respell(world, d, {from, to}, formatted)
+                                                        : world.EditorText(formatted);
+  return {{"range", world.RangeOf(d, {from, to})}, {"newText", newText}};
+}
+
+json EditsOf(json edit) {
+  json edits = json::array();
+  if (!edit.is_null()) edits.push_back(std::move(edit));
+  return edits;
+}
+
 }  // namespace
 
 json Formatting(World& world, const json& params) {
   Document& d = world.DocumentOf(params);
+  std::string b = format::FormatSource(d.bytes);
+  return EditsOf(EditOf(world, d, b, 0, d.bytes.size(), 0, b.size()));
+}
+
+// The lines the range touches take their layout in the whole document, formatted: a block's
+// lines keep the one column of arguments that all its lines share.
+json RangeFormatting(World& world, const json& params) {
+  Document& d = world.DocumentOf(params);
+  const json& range = params.at("range");
+  uint64_t s = d.index.ToOffset(PositionParam(range.at("start")));
+  uint64_t e = d.index.ToOffset(PositionParam(range.at("end")));
+  if (e < s) std::swap(s, e);
   const std::string& a = d.bytes;
   std::string b = format::FormatSource(a);
-  json edits = json::array();
-  if (a == b) return edits;
-  // The lines before the first difference and after the last stay as they are.
-  uint64_t same = 0;
-  while (same < a.size() && same < b.size() && a[same] == b[same]) ++same;
-  uint64_t start = d.index.ToOffset({d.index.ToPosition(same).line, 0});
-  uint64_t tail = 0;
-  while (tail < a.size() - start && tail < b.size() - start &&
-         a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
-    ++tail;
+  // The layout keeps every line and line end, so the lines of both go side by side.
+  size_t at = 0, newAt = 0;
+  bool found = false;
+  uint64_t start = 0, end = 0, newStart = 0, newEnd = 0;
+  while (at < a.size() && newAt < b.size()) {
+    size_t line = at, newLine = newAt;
+    format::NextLine(a, &at);
+    format::NextLine(b, &newAt);
+    // A range that ends where a line starts does not take that line; an empty one takes the
+    // line it stands in.
+    bool touched = s == e ? line <= s && (s < at || at == a.size()) : line < e && at > s;
+    if (!touched) {
+      if (found) break;
+      continue;
+    }
+    if (!found) start = line, newStart = newLine;
+    found = true;
+    end = at, newEnd = newAt;
   }
-  uint64_t end = a.size() - tail;
-  Position p = d.index.ToPosition(end);
-  if (p.character != 0) end = d.index.ToOffset({p.line + 1, 0});
-  uint64_t newEnd = b.size() - (a.size() - end);
-  std::string_view formatted = std::string_view(b).substr(start, newEnd - start);
-  std::string newText = d.LostIn({start, end}) != nullptr
-                            ? Respell(world, d, {start, end}, formatted)
-                            : world.EditorText(formatted);
-  edits.push_back({{"range", world.RangeOf(d, {start, end})}, {"newText", newText}});
-  return edits;
+  if (!found) return json::array();
+  return EditsOf(EditOf(world, d, b, start, end, newStart, newEnd));
 }
 
 }  // namespace wdc::lsp

@@ -14,8 +14,6 @@ json DiagnosticOf(const World& world, const Document& d, const lint::Finding& f)
 // Where a finding lies in its document.
 Span FindingSpan(const Document& d, const lint::Location& where);
 
-json SemanticTokensLegend();
-json SemanticTokensFull(World& world, const json& params);
 json DocumentSymbols(World& world, const json& params);
 json FoldingRanges(World& world, const json& params);
 json Definition(World& world, const json& params);
@@ -25,6 +23,7 @@ json Rename(World& world, const json& params);
 json Hover(World& world, const json& params);
 json Completion(World& world, const json& params);
 json Formatting(World& world, const json& params);
+json RangeFormatting(World& world, const json& params);
 json CodeActions(World& world, const json& params);
 json DocumentHighlight(World& world, const json& params);
 json SelectionRanges(World& world, const json& params);

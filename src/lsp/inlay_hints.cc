@@ -1,11 +1,13 @@
-// textDocument/inlayHint: what the compiler makes of bytes that do not show it themselves, the
-// byte of an escape and the capitals of a block name written without quotes.
+// textDocument/inlayHint: what the compiler makes of bytes that do not show it themselves: the
+// byte of an escape, the capitals of a block name written without quotes, and the record a
+// block becomes in the compiled driver.
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "lsp/handlers.h"
+#include "output/record_format.h"
 
 namespace wdc::lsp {
 
@@ -25,6 +27,16 @@ json InlayHints(World& world, const json& params) {
     if (!n.quoted && written != n.name && in(n.span)) {
       found.emplace_back(n.span.end, "= " + world.EditorText(n.name));
     }
+  }
+  // Record 1 is the header; then each block is one record, in the order of the source. Past
+  // the most a driver may have the compiler refuses the source, and there is no such record.
+  for (size_t i = 0; world.recordNumbers && i < a.blocks.size() && i + 2 <= format::kMaxRecords;
+       ++i) {
+    const Block& b = a.blocks[i];
+    if (!in(b.keyword) && !in(b.nameSpan)) continue;
+    uint64_t at = b.nameSpan.end;
+    if (at < d.bytes.size() && d.bytes[at] == '"' && b.nameSpan.start != b.keyword.start) ++at;
+    found.emplace_back(at, "record " + std::to_string(i + 2));
   }
   // The names list holds definitions before uses: the editor wants source order.
   std::stable_sort(found.begin(), found.end(),

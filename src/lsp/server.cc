@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "lsp/handlers.h"
+#include "lsp/semantic_tokens.h"
 #include "lsp/transport.h"
 #include "lsp/world.h"
 
@@ -17,12 +18,23 @@ namespace {
 
 using Request = json (*)(World&, const json&);
 
+// The requests whose results are written as text: the semantic tokens of a large source are
+// millions of numbers, too many for a tree of JSON values.
+using TextRequest = TokensText (SemanticTokens::*)(World&, const json&);
+const std::map<std::string, TextRequest>& TextRequests() {
+  static const std::map<std::string, TextRequest> requests = {
+      {"textDocument/semanticTokens/full", &SemanticTokens::Full},
+      {"textDocument/semanticTokens/full/delta", &SemanticTokens::Delta},
+      {"textDocument/semanticTokens/range", &SemanticTokens::Range},
+  };
+  return requests;
+}
+
 // No message of the protocol nests anywhere near this deep.
 constexpr int kMaxDepth = 256;
 
 const std::map<std::string, Request>& Requests() {
   static const std::map<std::string, Request> requests = {
-      {"textDocument/semanticTokens/full", SemanticTokensFull},
       {"textDocument/documentSymbol", DocumentSymbols},
       {"textDocument/foldingRange", FoldingRanges},
       {"textDocument/definition", Definition},
@@ -32,6 +44,7 @@ const std::map<std::string, Request>& Requests() {
       {"textDocument/hover", Hover},
       {"textDocument/completion", Completion},
       {"textDocument/formatting", Formatting},
+      {"textDocument/rangeFormatting", RangeFormatting},
       {"textDocument/codeAction", CodeActions},
       {"textDocument/documentHighlight", DocumentHighlight},
       {"textDocument/selectionRange", SelectionRanges},
@@ -133,7 +146,14 @@ class Server {
  private:
   void Send(const json& message) {
     // Invalid UTF-8 cannot reach the client: such bytes become U+FFFD.
-    if (!WriteMessage(out_, message.dump(-1, ' ', false, json::error_handler_t::replace))) {
+    SendText(message.dump(-1, ' ', false, json::error_handler_t::replace));
+  }
+  void SendText(const std::string& body) { Sent(WriteMessage(out_, body)); }
+  void SendText(const TokensText& body) {
+    Sent(WriteMessage(out_, body.size(), [&body](std::ostream& o) { body.WriteTo(o); }));
+  }
+  void Sent(bool written) {
+    if (!written) {
       log_ << "wdr lsp: cannot write to the client\n";
       exited_ = true;
     }
@@ -149,6 +169,14 @@ class Server {
     if (method == "shutdown") {
       shutdown_ = true;
       return Result(id, nullptr);
+    }
+    if (auto text = TextRequests().find(method); text != TextRequests().end()) {
+      TokensText result = (tokens_.*(text->second))(world_, params);
+      result.before =
+          "{\"jsonrpc\":\"2.0\",\"id\":" + id.dump(-1, ' ', false, json::error_handler_t::replace) +
+          ",\"result\":" + result.before;
+      result.after += '}';
+      return SendText(result);
     }
     auto it = Requests().find(method);
     if (it == Requests().end())
@@ -205,7 +233,15 @@ class Server {
       const json& settings = params.at("settings");
       if (!settings.is_object() || !settings.contains("wdr")) return;
       const json& wdr = settings["wdr"];
-      if (!wdr.is_object() || !wdr.contains("codePage")) return;
+      if (!wdr.is_object()) return;
+      if (wdr.contains("recordNumbers")) {
+        if (wdr["recordNumbers"].is_boolean()) {
+          world_.recordNumbers = wdr["recordNumbers"].get<bool>();
+        } else {
+          log_ << "wdr lsp: didChangeConfiguration: recordNumbers must be true or false\n";
+        }
+      }
+      if (!wdr.contains("codePage")) return;
       CodePage page = world_.codePage;
       if (!wdr["codePage"].is_string() ||
           !ParseCodePage(wdr["codePage"].get_ref<const std::string&>(), &page)) {
@@ -219,6 +255,7 @@ class Server {
     } else if (method == "textDocument/didClose") {
       std::string uri = params.at("textDocument").at("uri").get<std::string>();
       world_.Close(uri);
+      tokens_.Forget(uri);
       SendNotification("textDocument/publishDiagnostics",
                        {{"uri", uri}, {"diagnostics", json::array()}});
     }
@@ -232,6 +269,7 @@ class Server {
                           " MiB, the most a document may have; it is not read";
     log_ << message << "\n";
     world_.Close(uri);
+    tokens_.Forget(uri);
     SendNotification("window/showMessage", {{"type", 1}, {"message", message}});
     SendNotification("textDocument/publishDiagnostics",
                      {{"uri", uri}, {"diagnostics", json::array()}});
@@ -277,6 +315,12 @@ class Server {
                              "codePage must be \"850\", \"latin1\" or \"utf-8\""};
         }
       }
+      if (o.contains("recordNumbers")) {
+        if (!o["recordNumbers"].is_boolean()) {
+          throw RequestError{error::kInvalidParams, "recordNumbers must be true or false"};
+        }
+        world_.recordNumbers = o["recordNumbers"].get<bool>();
+      }
     }
     initialized_ = true;
     json capabilities = {
@@ -293,8 +337,10 @@ class Server {
         {"selectionRangeProvider", true},
         {"inlayHintProvider", true},
         {"documentFormattingProvider", true},
+        {"documentRangeFormattingProvider", true},
         {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
-        {"semanticTokensProvider", {{"legend", SemanticTokensLegend()}, {"full", true}}},
+        {"semanticTokensProvider",
+         {{"legend", SemanticTokensLegend()}, {"full", {{"delta", true}}}, {"range", true}}},
     };
     return {{"capabilities", capabilities},
             {"serverInfo", {{"name", "wdr"}, {"version", options_.version}}}};
@@ -304,6 +350,7 @@ class Server {
   std::ostream& log_;
   ServerOptions options_;
   World world_;
+  SemanticTokens tokens_;
   bool initialized_ = false;
   bool shutdown_ = false;
   bool exited_ = false;

@@ -115,7 +115,13 @@ ReadResult MessageReader::Read(std::string* body) {
 }
 
 bool WriteMessage(std::ostream& out, const std::string& body) {
-  out << "Content-Length: " << body.size() << "\r\n\r\n" << body;
+  return WriteMessage(out, body.size(), [&body](std::ostream& o) { o << body; });
+}
+
+bool WriteMessage(std::ostream& out, size_t length,
+                  const std::function<void(std::ostream&)>& write) {
+  out << "Content-Length: " << length << "\r\n\r\n";
+  write(out);
   out.flush();
   return static_cast<bool>(out);
 }

@@ -1,6 +1,8 @@
 // JSON-RPC messages framed by a Content-Length header, as the protocol sends them.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -30,6 +32,9 @@ class MessageReader {
 
 // Writes one message with its header; false when the output failed.
 bool WriteMessage(std::ostream& out, const std::string& body);
+// The same for a body of `length` bytes that `write` puts out, never held whole.
+bool WriteMessage(std::ostream& out, size_t length,
+                  const std::function<void(std::ostream&)>& write);
 
 // The largest body accepted.
 inline constexpr size_t kMaxBody = size_t{64} << 20;

@@ -1,5 +1,5 @@
 -- Neovim as the client of `wdr lsp`: open a source with faults, read the diagnostics, follow a
--- definition, rename a block and format the file. Run as
+-- definition, rename a block, format a line and then the file. Run as
 --   nvim --headless --clean -c 'luafile client_test.lua'
 -- with WDR (the wdr program), SOURCE (a copy of faults.wd to edit) and FORMAT (a program that
 -- formats its first file into its second) in the environment. Exits 0 when every check holds, 1 otherwise; each
@@ -89,6 +89,17 @@ local function run()
   local after = lines()
   check(after[7] == 'WIDTHS SANS_W', 'rename: block line is "' .. after[7] .. '"')
   check(after[16] == '        WIDTH       SANS_W', 'rename: use is "' .. after[16] .. '"')
+
+  -- Range formatting of line 4 alone: it takes its layout, euro sign and all, while lines 11
+  -- and 12, which the formatter moves too, stay as they are.
+  local before = lines()
+  vim.lsp.buf.range_formatting(nil, { 4, 0 }, { 4, 3 })
+  wait('the range formatting', function() return lines()[4] ~= before[4] end)
+  local ranged = lines()
+  check(ranged[4] == '    BOLD_ON     "<27>(s3B"                  ! 3 € a line',
+    'range formatting: line 4 is "' .. ranged[4] .. '"')
+  check(ranged[11] == before[11] and ranged[12] == before[12] and #ranged == #before,
+    'range formatting: the lines outside the range stay')
 
   -- Formatting: the file becomes what the formatter makes of the renamed source. The line it
   -- moves holds a euro sign, which code page 850 lacks: the sign must stay as it was.
