@@ -64,7 +64,7 @@ class World {
  public:
   CodePage codePage = CodePage::k850;
   PositionEncoding encoding = PositionEncoding::kUtf16;
-  bool recordNumbers = false;  // inlay hints of the record each block becomes
+  bool recordNumbers = true;  // inlay hints of the record each block becomes
 
   // Opens or replaces a document with the editor's text, and reads it.
   Document& Set(const std::string& uri, std::string_view text, int64_t version);

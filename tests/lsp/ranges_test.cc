@@ -257,31 +257,40 @@ TEST(InlayHints, TheRecordEachBlockBecomes) {
   EXPECT_EQ(Word(d, record(5) + 12), 4);
 }
 
-TEST(InlayHints, RecordNumbersAreAskedForAndEndAtTheLastRecord) {
+TEST(InlayHints, RecordNumbersAreShownUnlessTurnedOffAndEndAtTheLastRecord) {
   const std::string text = Join(kDriverLines);
-  // Off unless the client asks, at the start or by a setting.
+  // Shown unless the client turns them off, at the start or by a setting.
   Replies r =
       Client()
           .initialize()
           .open(text)
           .request(1, "textDocument/inlayHint", AllHints(40))
           .notify("workspace/didChangeConfiguration",
-                  {{"settings", {{"wdr", {{"recordNumbers", true}}}}}})
+                  {{"settings", {{"wdr", {{"recordNumbers", false}}}}}})
           .request(2, "textDocument/inlayHint", AllHints(40))
+          .notify("workspace/didChangeConfiguration",
+                  {{"settings", {{"wdr", {{"recordNumbers", true}}}}}})
           .request(3, "textDocument/inlayHint",
                    {{"textDocument", {{"uri", Client::kUri}}}, {"range", Range(9, 0, 11, 99)}})
           .shutdownAndExit()
           .run();
-  EXPECT_TRUE(Hints(r, 1).empty());
   const std::vector<std::string> all = {"1:8 record 2", "6:8 record 3", "9:12 record 4",
                                         "12:10 record 5", "27:5 record 6"};
-  EXPECT_EQ(Hints(r, 2), all);
+  EXPECT_EQ(Hints(r, 1), all);
+  EXPECT_TRUE(Hints(r, 2).empty());
   EXPECT_EQ(Hints(r, 3), std::vector<std::string>({"9:12 record 4"}));
+  Replies off = Client()
+                    .initialize({{"recordNumbers", false}})
+                    .open(text)
+                    .request(1, "textDocument/inlayHint", AllHints(40))
+                    .shutdownAndExit()
+                    .run();
+  EXPECT_TRUE(Hints(off, 1).empty());
   // A driver has at most 100 records: the 100th block would be record 101.
   std::string many;
   for (int i = 0; i < 100; ++i) many += "COMMANDS\r\nEND_COMMANDS\r\n";
   Replies m = Client()
-                  .initialize({{"recordNumbers", true}})
+                  .initialize()
                   .open(many)
                   .request(1, "textDocument/inlayHint", AllHints(200))
                   .shutdownAndExit()

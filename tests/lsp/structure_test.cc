@@ -98,9 +98,11 @@ TEST(InlayHints, EscapesAndFoldedNamesInTheRange) {
     std::vector<std::string> hints;
   };
   const Case cases[] = {
-      {0, 10, {"0:8 = W", "6:21 = W", "7:25 ESC", "7:30 ETX", "7:35 A"}},
+      {0,
+       10,
+       {"0:8 = W", "0:8 record 2", "3:10 record 3", "6:21 = W", "7:25 ESC", "7:30 ETX", "7:35 A"}},
       {6, 6, {"6:21 = W"}},
-      {3, 5, {}},  // "A" is written in capitals already
+      {3, 5, {"3:10 record 3"}},  // "A" is written in capitals already
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + "-" + std::to_string(c.to));
