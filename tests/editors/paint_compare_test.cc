@@ -64,12 +64,12 @@ std::string KindOf(wdc::lsp::TokenKind kind) {
 // A backslash that takes the next character is part of the server's string.
 std::string ServerKindOfGrammarKind(const std::string& kind) {
   static const std::map<std::string, std::string> kMap = {
-      {"block", "keyword"},   {"command", "keyword"},  {"flag", "keyword"},
-      {"field", "keyword"},   {"name", "name"},        {"class", "class"},
-      {"string", "string"},   {"word", "string"},      {"backslash", "string"},
-      {"escape", "escape"},   {"number", "number"},    {"code", "number"},
+      {"block", "keyword"},       {"command", "keyword"}, {"flag", "keyword"},
+      {"field", "keyword"},       {"name", "name"},       {"class", "class"},
+      {"string", "string"},       {"word", "string"},     {"backslash", "string"},
+      {"escape", "escape"},       {"number", "number"},   {"code", "number"},
       {"separator", "separator"}, {"comment", "comment"}, {"ignored", "ignored"},
-      {"invalid", "invalid"}, {"plain", "plain"},
+      {"invalid", "invalid"},     {"plain", "plain"},
   };
   auto it = kMap.find(kind);
   return it == kMap.end() ? "unknown kind " + kind : it->second;
@@ -95,7 +95,8 @@ Painting ServerPainting(const std::string& bytes) {
   ends.push_back(bytes.size());
   std::vector<std::string> byByte(bytes.size(), "plain");
   for (const wdc::lsp::Token& t : wdc::lsp::Analyze(bytes).tokens) {
-    for (uint64_t i = t.span.start; i < t.span.end && i < bytes.size(); ++i) byByte[i] = KindOf(t.kind);
+    for (uint64_t i = t.span.start; i < t.span.end && i < bytes.size(); ++i)
+      byByte[i] = KindOf(t.kind);
   }
   for (size_t line = 0; line < starts.size(); ++line) {
     p.text.push_back(bytes.substr(starts[line], ends[line] - starts[line]));
@@ -198,8 +199,8 @@ TEST_P(GrammarPaint, IsTheServers) {
       }
       ++differences;
       report << name << ":" << l + 1 << ":" << col + 1 << "-" << end << ": server " << expected(col)
-             << ", " << c.engine << " " << actual(col) << "   | "
-             << server.text[l].substr(0, 100) << "\n";
+             << ", " << c.engine << " " << actual(col) << "   | " << server.text[l].substr(0, 100)
+             << "\n";
       col = end;
     }
   }
