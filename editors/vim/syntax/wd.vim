@@ -18,8 +18,14 @@ let s:nb = '[^ \t\x0b\x0c\r\u00a0'
 " Blanks that 'skipwhite' does not skip (it skips spaces and tabs only): the items that
 " follow a keyword or a colon begin with them. In an error they stay plain.
 let s:lead = '[ \t\x0b\x0c\r\u00a0]*'
-" A keyword ends at a blank, at a comment or at the end of the line.
-let s:end = '\%(' . s:b . '\|!\|$\)\@='
+" The compiler reads 256 characters of a line, a tab or a code page 850 letter one each: the
+" place right after the last of them.
+let s:cut = '\%(^.\{256}\)\@<='
+" The places at or before the cut.
+let s:within = '\%(^.\{,256}\)\@<='
+" A keyword ends at a blank, at a comment or at the end of the line, the cut among them; it
+" lies before the cut.
+let s:end = s:within . '\%(' . s:b . '\|!\|$\|' . s:cut . '\)\@='
 " A byte value from 0 to 255, with leading zeros and a plus sign allowed; minus zero is 0.
 let s:byte = '\%(-0\+\|+\=0*\%(25[0-5]\|2[0-4]\d\|1\d\d\|[1-9]\=\d\)\)\d\@!'
 
@@ -66,10 +72,11 @@ let s:quoted = 'start=/' . s:lead . '"/ skip=/\\./ end=/"\|$/ oneline'
 
 " Command strings: byte escapes are decoded after the splitter has dropped the backslashes,
 " so "\<27>" is the byte 27. A "<" without a ">" after it in the same text is an error.
-syntax match wdWordEscape /<[^> \t\x0b\x0c\r\u00a0]*>/ contained
-syntax match wdWordBadEscape /<[^> \t\x0b\x0c\r\u00a0]*\%([ \t\x0b\x0c\r\u00a0]\|$\)\@=/ contained
-syntax match wdQuotedBadEscape /<\%(\\.\|[^\\">]\)*\%("\|$\)\@=/ contained
-syntax match wdQuotedEscape /<\%(\\.\|[^\\">]\)*\\\=>/ contained
+" An escape ends before the cut; one that the cut ends lacks its ">".
+execute 'syntax match wdWordEscape /<[^> \t\x0b\x0c\r\u00a0]*>' . s:within . '/ contained'
+execute 'syntax match wdWordBadEscape /<[^> \t\x0b\x0c\r\u00a0]*\%([ \t\x0b\x0c\r\u00a0]\|$\|' . s:cut . '\)\@=/ contained'
+execute 'syntax match wdQuotedBadEscape /<\%(\\.\|[^\\">]\)*\%("\|$\|' . s:cut . '\)\@=/ contained'
+execute 'syntax match wdQuotedEscape /<\%(\\.\|[^\\">]\)*\\\=>' . s:within . '/ contained'
 syntax match wdBackslash /\\[^<>]/ contained
 syntax match wdBackslash /\\\ze[<>]/ contained
 syntax cluster wdWordEscapes contains=wdWordEscape,wdWordBadEscape
@@ -191,8 +198,8 @@ endfor
 execute 'syntax match wdPairBadValue /' . s:lead . '[^ \t\x0b\x0c\r\u00a0!]\+/ contained contains=wdErrorLead'
 execute 'syntax match wdPairValue /' . s:lead . s:byte . '[^ \t\x0b\x0c\r\u00a0!]*/ contained contains=wdArgNumber'
 syntax region wdTranslation start=/\%(:\)\@<="/ end=/"\|$/ oneline contained contains=wdTranslationEscape,wdTranslationBadEscape
-syntax match wdTranslationEscape /<[^>"]*>/ contained
-syntax match wdTranslationBadEscape /<[^>"]*\%("\|$\)\@=/ contained
+execute 'syntax match wdTranslationEscape /<[^>"]*>' . s:within . '/ contained'
+execute 'syntax match wdTranslationBadEscape /<[^>"]*\%("\|$\|' . s:cut . '\)\@=/ contained'
 syntax match wdPairBadRest /[^ \t\x0b\x0c\r\u00a0:!][^:!]*\%(!\|$\)\@=/ contained
 " A "!" that is no comment, on a line where a double quote came first.
 syntax match wdPairBang /\%(^[^"!]*".*\)\@<=![^:]*$/ contained
@@ -219,6 +226,11 @@ call s:Block('widths', 'end_widths', '@wdWidthsLines')
 call s:Block('model', 'end_model', '@wdModelLines')
 " The rest of a closing line, after its block has ended.
 execute 'syntax match wdHeadRest /\%(^' . s:b . '*' . s:Fold(['end_commands', 'end_model', 'end_typeface', 'end_translates', 'end_widths']) . s:b . '\+\)\@<=\%([^ \t\x0b\x0c\r\u00a0!"][^!"]*\%(".*\)\=\|".*\)/'
+
+" The compiler reads 256 characters of a line (a tab is one) and drops the rest, and the text
+" of a line ends at a zero byte. These go inside every other item, so that nothing reads on.
+execute 'syntax match wdCut /' . s:cut . '.\+/ containedin=ALLBUT,wdComment'
+syntax match wdAfterZero /\%x00.*/ containedin=ALLBUT,wdComment
 
 syntax sync fromstart
 
@@ -284,6 +296,8 @@ highlight default link wdIgnored Comment
 highlight default link wdRest wdIgnored
 highlight default link wdRestAll wdIgnored
 highlight default link wdHeadRest wdIgnored
+highlight default link wdCut wdIgnored
+highlight default link wdAfterZero wdIgnored
 highlight default link wdDecimalArg wdIgnored
 highlight default link wdHexArg wdIgnored
 highlight default link wdPairValue wdIgnored
