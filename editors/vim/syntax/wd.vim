@@ -69,13 +69,15 @@ let s:word = '/' . s:lead . '[^ \t\x0b\x0c\r\u00a0!"]\+/'
 syntax match wdErrorLead /[ \t\x0b\x0c\r\u00a0]\+/ contained
 let s:wordq = '/' . s:lead . '[^ \t\x0b\x0c\r\u00a0!"]*"[^ \t\x0b\x0c\r\u00a0]*/'
 let s:quoted = 'start=/' . s:lead . '"/ skip=/\\./ end=/"\|$/ oneline'
+" In a command, a "<" without its ">" runs to the closing quote, which ends the string with it.
+let s:quotedCommand = 'start=/' . s:lead . '"/ skip=/\\.\|<\%(\\.\|[^\\">]\)*"/ end=/"\|$\|\%(<\%(\\.\|[^\\">]\)*"\)\@<=/ oneline'
 
 " Command strings: byte escapes are decoded after the splitter has dropped the backslashes,
 " so "\<27>" is the byte 27. A "<" without a ">" after it in the same text is an error.
 " An escape ends before the cut; one that the cut ends lacks its ">".
 execute 'syntax match wdWordEscape /<[^> \t\x0b\x0c\r\u00a0]*>' . s:within . '/ contained'
 execute 'syntax match wdWordBadEscape /<[^> \t\x0b\x0c\r\u00a0]*\%([ \t\x0b\x0c\r\u00a0]\|$\|' . s:cut . '\)\@=/ contained'
-execute 'syntax match wdQuotedBadEscape /<\%(\\.\|[^\\">]\)*\%("\|$\|' . s:cut . '\)\@=/ contained'
+execute 'syntax match wdQuotedBadEscape /<\%(\\.\|[^\\">]\)*\%("\|$\|' . s:cut . '\)/ contained'
 execute 'syntax match wdQuotedEscape /<\%(\\.\|[^\\">]\)*\\\=>' . s:within . '/ contained'
 syntax match wdBackslash /\\[^<>]/ contained
 syntax match wdBackslash /\\\ze[<>]/ contained
@@ -83,7 +85,7 @@ syntax cluster wdWordEscapes contains=wdWordEscape,wdWordBadEscape
 syntax cluster wdQuotedEscapes contains=wdBackslash,wdQuotedEscape,wdQuotedBadEscape
 execute 'syntax match wdCommandWord' s:word 'contained contains=@wdWordEscapes nextgroup=@wdRest skipwhite'
 execute 'syntax match wdCommandWord' s:wordq 'contained contains=@wdWordEscapes nextgroup=wdRestAll skipwhite'
-execute 'syntax region wdCommandString' s:quoted 'contained contains=@wdQuotedEscapes nextgroup=wdRestAll skipwhite'
+execute 'syntax region wdCommandString' s:quotedCommand 'contained contains=@wdQuotedEscapes nextgroup=wdRestAll skipwhite'
 let s:command = 'wdCommandWord,wdCommandString'
 
 " Display and model names: text, never decoded.
@@ -111,8 +113,11 @@ syntax match wdArgNumber /\%([^ \t\x0b\x0c\r\u00a0:]\)\@<!+\=\d\+/ contained
 syntax match wdArgHex /\%([^ \t\x0b\x0c\r\u00a0]\)\@<!\x\+/ contained
 execute 'syntax match wdBadArg' s:word 'contained contains=wdErrorLead nextgroup=@wdRest skipwhite'
 " A quoted number is read like an unquoted one, from the character after the double quote.
-execute 'syntax region wdDecimalString' s:quoted 'contained contains=wdQuotedNotDecimal,wdQuotedDecimal,wdQuotedDecimalRest,wdQuotedBadDecimal nextgroup=wdRestAll skipwhite'
-execute 'syntax region wdHexString' s:quoted 'contained contains=wdQuotedNotHex,wdQuotedHex,wdQuotedHexRest,wdQuotedBadHex nextgroup=wdRestAll skipwhite'
+execute 'syntax region wdDecimalString matchgroup=wdNumberQuote' s:quoted 'contained contains=wdQuotedNotDecimal,wdQuotedDecimal,wdQuotedDecimalRest,wdQuotedBadDecimal nextgroup=wdRestAll skipwhite'
+execute 'syntax region wdHexString matchgroup=wdNumberQuote' s:quoted 'contained contains=wdQuotedNotHex,wdQuotedHex,wdQuotedHexRest,wdQuotedBadHex nextgroup=wdRestAll skipwhite'
+" A quoted number that the compiler rejects is an error with its double quotes.
+execute 'syntax match wdBadQuotedNumber /' . s:lead . '"\%(0*\%([1-9]\d\{5,}\|[7-9]\d\{4}\|6[6-9]\d\{3}\|65[6-9]\d\d\|655[4-9]\d\|6553[6-9]\)\d\@!\|[^0-9"]\)[^"]*"\=/ contained contains=wdErrorLead nextgroup=wdRestAll skipwhite'
+execute 'syntax match wdBadQuotedHex /' . s:lead . '"\%(0*[1-9a-fA-F]\x\{4,}\|[^0-9a-fA-F"]\)[^"]*"\=/ contained contains=wdErrorLead nextgroup=wdRestAll skipwhite'
 syntax match wdQuotedNotDecimal /\%("\)\@<=[^"]\+/ contained
 syntax match wdQuotedDecimal /\%("\)\@<=\d\+/ contained
 syntax match wdQuotedDecimalRest /\%(\d\)\@<=[^0-9"]\+/ contained
@@ -125,8 +130,8 @@ execute 'syntax match wdDecimalArg /' . s:lead . '\d[^ \t\x0b\x0c\r\u00a0!"]*/ c
 execute 'syntax match wdBadArg /' . s:lead . '0*\%([1-9]\d\{5,}\|[7-9]\d\{4}\|6[6-9]\d\{3}\|65[6-9]\d\d\|655[4-9]\d\|6553[6-9]\)\d\@![^ \t\x0b\x0c\r\u00a0!"]*/ contained contains=wdErrorLead nextgroup=@wdRest skipwhite'
 execute 'syntax match wdHexArg /' . s:lead . '\x[^ \t\x0b\x0c\r\u00a0!"]*/ contained contains=wdArgHex nextgroup=@wdRest skipwhite'
 execute 'syntax match wdBadHexArg /' . s:lead . '0*[1-9a-fA-F]\x\{4,}[^ \t\x0b\x0c\r\u00a0!"]*/ contained contains=wdErrorLead nextgroup=@wdRest skipwhite'
-let s:decimal = 'wdBadArg,wdDecimalArg,wdDecimalString'
-let s:hex = 'wdBadArg,wdHexArg,wdBadHexArg,wdHexString'
+let s:decimal = 'wdBadArg,wdDecimalArg,wdDecimalString,wdBadQuotedNumber'
+let s:hex = 'wdBadArg,wdHexArg,wdBadHexArg,wdHexString,wdBadQuotedHex'
 " A FONT width: a number for a monospaced typeface, a WIDTHS block name for a proportional one.
 let s:width = 'wdNameWord,wdNameString,wdDecimalArg'
 
@@ -193,7 +198,7 @@ for s:kind in ['Widths', 'Translates']
   execute 'syntax match wd' . s:kind . 'CodeRest /[^:!]\+\ze:/ contained nextgroup=' . s:colon
   let s:values = 'wdPairBadValue,wdPairValue' . (s:kind ==# 'Translates' ? ',wdTranslation' : '')
   execute 'syntax match' s:colon '/:/ contained nextgroup=' . s:values 'skipwhite'
-  execute 'syntax cluster wd' . s:kind . 'Lines contains=wdComment,wdDefName,wdPairBadRest,wdPairBang,wd' . s:kind . 'BadItem,wd' . s:kind . 'BangItem,wd' . s:kind . 'Code'
+  execute 'syntax cluster wd' . s:kind . 'Lines contains=wdComment,wdDefName,wdPairBadRest,wdPairBang,wd' . s:kind . 'BadItem,wd' . s:kind . 'BangItem,wd' . s:kind . 'Code,' . s:colon
 endfor
 execute 'syntax match wdPairBadValue /' . s:lead . '[^ \t\x0b\x0c\r\u00a0!]\+/ contained contains=wdErrorLead'
 execute 'syntax match wdPairValue /' . s:lead . s:byte . '[^ \t\x0b\x0c\r\u00a0!]*/ contained contains=wdArgNumber'
@@ -263,6 +268,9 @@ highlight default link wdCommandString wdString
 highlight default link wdTextString wdString
 highlight default link wdDecimalString wdString
 highlight default link wdHexString wdString
+highlight default wdNumberQuote NONE
+highlight default link wdBadQuotedNumber wdError
+highlight default link wdBadQuotedHex wdError
 highlight default link wdQuotedDecimal wdNumber
 highlight default link wdQuotedHex wdNumber
 highlight default link wdQuotedDecimalRest wdIgnored
