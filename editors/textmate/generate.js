@@ -115,19 +115,23 @@ const quotedNumber = (digit, over) => ({
     },
   ],
 });
+// A quoted name is what lies between its double quotes.
+const quotedName = (patterns) => ({
+  patterns: [{ match: '"((?:\\\\.|[^"\\\\])*)"?', captures: { 1: { name: SCOPE.name, patterns } } }],
+});
 const ARGS = {
   none: { q: { name: SCOPE.ignored }, w: { name: SCOPE.ignored } },
   command: { q: { name: SCOPE.string, patterns: quotedEscapes }, w: { name: SCOPE.word, patterns: wordEscapes } },
   text: { q: { name: SCOPE.string, patterns: quotedBackslashes }, w: { name: SCOPE.word } },
-  name: { q: { name: SCOPE.name }, w: { name: SCOPE.name } },
+  name: { q: quotedName([]), w: { name: SCOPE.name } },
   names: {
-    q: { name: SCOPE.name, patterns: [{ name: SCOPE.separator, match: ',' }] },
+    q: quotedName([{ name: SCOPE.separator, match: ',' }]),
     w: { patterns: [{ name: SCOPE.separator, match: ',' }, { name: SCOPE.name, match: '[^,]+' }] },
   },
   decimal: { q: quotedNumber('[0-9]', OVER16_DEC), w: { patterns: numberParts(OVER16_DEC) } },
   hex: { q: quotedNumber('[0-9A-Fa-f]', OVER16_HEX), w: { patterns: hexParts } },
   width: {
-    q: { name: SCOPE.name },
+    q: quotedName([]),
     w: {
       patterns: [
         { name: SCOPE.number, match: `(?<=${B})[0-9]+` },

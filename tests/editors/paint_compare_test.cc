@@ -117,12 +117,14 @@ struct KnownDifference {
   const char* reason;
 };
 const KnownDifference kKnownDifferences[] = {
-    {"", "", 0, 0, 0, ""},  // keeps the table well-formed while it is empty
+    // A grammar sees one line at a time: it cannot tell a block name that no block defines.
+    {"", "defects.wd", 32, 22, 36, "ELITE and CONDENSED name no TYPEFACE block"},
+    {"", "lines.wd", 9, 18, 28, "SANS and SERIF name no TYPEFACE block"},
+    {"", "lines.wd", 24, 11, 13, "A and BC name no TYPEFACE block"},
 };
 
 bool Known(const std::string& engine, const std::string& source, int line, int col) {
   for (const KnownDifference& k : kKnownDifferences) {
-    if (k.line == 0) continue;
     if (*k.engine != 0 && engine != k.engine) continue;
     if (source == k.source && line == k.line && col >= k.from && col <= k.to) return true;
   }
@@ -148,6 +150,10 @@ std::vector<Case> Cases() {
     for (const fs::path& source : sources) cases.push_back({engine, source});
   }
   return cases;
+}
+
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.engine << " " << c.source.filename().string();
 }
 
 class GrammarPaint : public testing::TestWithParam<Case> {};

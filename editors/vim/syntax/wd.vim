@@ -105,13 +105,14 @@ let s:text = 'wdTextWord,wdTextString'
 " Block names, where a block is named or referred to.
 execute 'syntax match wdNameWord' s:word 'contained nextgroup=@wdRest skipwhite'
 execute 'syntax match wdNameWord' s:wordq 'contained nextgroup=wdRestAll skipwhite'
-execute 'syntax region wdNameString' s:quoted 'contained nextgroup=wdRestAll skipwhite'
+" The double quotes of a name are no part of it.
+execute 'syntax region wdNameString matchgroup=wdPlainQuote' s:quoted 'contained nextgroup=wdRestAll skipwhite'
 let s:name = 'wdNameWord,wdNameString'
 
 " A MODEL's TYPEFACE list: block names separated by commas, blanks being part of the names.
 syntax match wdListComma /,/ contained
 execute 'syntax match wdNameList' s:word 'contained contains=wdListComma nextgroup=@wdRest skipwhite'
-execute 'syntax region wdNameListString' s:quoted 'contained contains=wdListComma nextgroup=wdRestAll skipwhite'
+execute 'syntax region wdNameListString matchgroup=wdPlainQuote' s:quoted 'contained contains=wdListComma nextgroup=wdRestAll skipwhite'
 let s:names = 'wdNameList,wdNameListString'
 
 " Numbers: read up to the first character that is no digit; the rest of the word is ignored.
@@ -120,8 +121,8 @@ syntax match wdArgNumber /\%([^\x1a \t\x0b\x0c\r\u00a0:]\)\@<!+\=\d\+/ contained
 syntax match wdArgHex /\%([^\x1a \t\x0b\x0c\r\u00a0]\)\@<!\x\+/ contained
 execute 'syntax match wdBadArg' s:word 'contained contains=wdErrorLead nextgroup=@wdRest skipwhite'
 " A quoted number is read like an unquoted one, from the character after the double quote.
-execute 'syntax region wdDecimalString matchgroup=wdNumberQuote' s:quoted 'contained contains=wdQuotedNotDecimal,wdQuotedDecimal,wdQuotedDecimalRest,wdQuotedBadDecimal nextgroup=wdRestAll skipwhite'
-execute 'syntax region wdHexString matchgroup=wdNumberQuote' s:quoted 'contained contains=wdQuotedNotHex,wdQuotedHex,wdQuotedHexRest,wdQuotedBadHex nextgroup=wdRestAll skipwhite'
+execute 'syntax region wdDecimalString matchgroup=wdPlainQuote' s:quoted 'contained contains=wdQuotedNotDecimal,wdQuotedDecimal,wdQuotedDecimalRest,wdQuotedBadDecimal nextgroup=wdRestAll skipwhite'
+execute 'syntax region wdHexString matchgroup=wdPlainQuote' s:quoted 'contained contains=wdQuotedNotHex,wdQuotedHex,wdQuotedHexRest,wdQuotedBadHex nextgroup=wdRestAll skipwhite'
 " A quoted number that the compiler rejects is an error with its double quotes.
 execute 'syntax match wdBadQuotedNumber /' . s:lead . '"\%(0*\%([1-9]\d\{5,}\|[7-9]\d\{4}\|6[6-9]\d\{3}\|65[6-9]\d\d\|655[4-9]\d\|6553[6-9]\)\d\@!\|[^\x1a0-9"]\)[^\x1a"]*"\=/ contained contains=wdErrorLead nextgroup=wdRestAll skipwhite'
 execute 'syntax match wdBadQuotedHex /' . s:lead . '"\%(0*[1-9a-fA-F]\x\{4,}\|[^\x1a0-9a-fA-F"]\)[^\x1a"]*"\=/ contained contains=wdErrorLead nextgroup=wdRestAll skipwhite'
@@ -220,7 +221,7 @@ execute 'syntax match wdPairBang /\%(' . s:solBehind . '[^\x1a"!]*"[^\x1a]*\)\@<
 " The rest of an opening or closing line: the block name, or an ignored argument.
 execute 'syntax match wdHeadRest /\%(' . s:solBehind . s:b . '*' . s:Fold(['commands', 'model', 'font', 'end_commands', 'end_model', 'end_font', 'end_typeface', 'end_translates', 'end_widths']) . s:b . '\+\)\@<=\%([^\x1a \t\x0b\x0c\r\u00a0!"][^\x1a!"]*\%("[^\x1a]*\)\=\|"[^\x1a]*\)/ contained'
 execute 'syntax match wdDefName /\%(' . s:solBehind . s:b . '*' . s:Fold(['typeface', 'translates', 'widths']) . s:b . '\+\)\@<=[^\x1a \t\x0b\x0c\r\u00a0!"]\+/ contained nextgroup=@wdRest skipwhite'
-execute 'syntax region wdDefName start=/\%(' . s:solBehind . s:b . '*' . s:Fold(['typeface', 'translates', 'widths']) . s:b . '\+\)\@<="/ skip=/\\./ end=/"\|$\|\%x1a\@=/ oneline contained nextgroup=wdRestAll skipwhite'
+execute 'syntax region wdDefName matchgroup=wdPlainQuote start=/\%(' . s:solBehind . s:b . '*' . s:Fold(['typeface', 'translates', 'widths']) . s:b . '\+\)\@<="/ skip=/\\./ end=/"\|$\|\%x1a\@=/ oneline contained nextgroup=wdRestAll skipwhite'
 
 " The blocks. Blocks do not nest; a block without its closing line runs to the end.
 function! s:Block(open, close, lines) abort
@@ -278,7 +279,7 @@ highlight default link wdCommandString wdString
 highlight default link wdTextString wdString
 highlight default link wdDecimalString wdString
 highlight default link wdHexString wdString
-highlight default wdNumberQuote NONE
+highlight default wdPlainQuote NONE
 highlight default link wdBadQuotedNumber wdError
 highlight default link wdBadQuotedHex wdError
 highlight default link wdQuotedDecimal wdNumber
