@@ -121,6 +121,9 @@ const KnownDifference kKnownDifferences[] = {
     {"", "defects.wd", 32, 22, 36, "ELITE and CONDENSED name no TYPEFACE block"},
     {"", "lines.wd", 9, 18, 28, "SANS and SERIF name no TYPEFACE block"},
     {"", "lines.wd", 24, 11, 13, "A and BC name no TYPEFACE block"},
+    // Not in the fixtures, and shown as ordinary lines by every grammar: a last line without a
+    // line end, which the compiler never reads, and in Vim a lone CR in a file of LF or CR LF
+    // line ends, which Vim keeps inside the line where the compiler ends one.
 };
 
 bool Known(const std::string& engine, const std::string& source, int line, int col) {
