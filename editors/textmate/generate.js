@@ -17,6 +17,8 @@ const path = require('path');
 // U+00A0 when the source is read as code page 850.
 const B = '[ \\t\\x{0B}\\x{0C}\\r\\x{A0}]';
 const NB = '[^ \\t\\x{0B}\\x{0C}\\r\\x{A0}';  // opens a negated class; callers close it
+// The rest of the line, taken whole: the one pattern that runs over the ends below.
+const TO_LINE_END = '(?#whole)[^\\n\\x{1A}]*';
 // A keyword ends at a blank, at a comment or at the end of the line.
 const KW_END = `(?=${B}|!|$)`;
 
@@ -85,7 +87,7 @@ const quotedEscapes = [
   { name: SCOPE.backslash, match: '\\\\(?=[<>])' },
   { name: SCOPE.backslash, match: '\\\\[^<>]' },
   { name: SCOPE.escape, match: '<(?:\\\\.|[^\\\\">])*\\\\?>' },
-  { name: SCOPE.invalid, match: '<(?:\\\\.|[^\\\\">])*(?="$|$)' },
+  { name: SCOPE.invalid, match: '<(?:\\\\.|[^\\\\">])*"?$' },
 ];
 const quotedBackslashes = [{ name: SCOPE.backslash, match: '\\\\.' }];
 
@@ -103,31 +105,33 @@ const hexParts = [
   { name: SCOPE.ignored, match: '(?<=[0-9A-Fa-f])[^0-9A-Fa-f].*' },
   { name: SCOPE.invalid, match: `(?<=${B})[^0-9A-Fa-f].*` },
 ];
-// A quoted number is read like an unquoted one, from the character after the double quote.
+// A quoted number is read like an unquoted one, from the character after the double quote;
+// the double quotes of a number are no part of it, those of a rejected one are.
 const quotedNumber = (digit, over) => ({
   patterns: [
     {
-      match: `(")(?:(${over}[^"]*)|(${digit}+)([^"]*)|([^"]*))("?)`,
-      captures: {
-        1: { name: SCOPE.string }, 2: { name: SCOPE.invalid }, 3: { name: SCOPE.number },
-        4: { name: SCOPE.ignored }, 5: { name: SCOPE.invalid }, 6: { name: SCOPE.string },
-      },
+      match: `("${over}[^"]*"?)|"(${digit}+)([^"]*)"?|("[^"]*"?)`,
+      captures: { 1: { name: SCOPE.invalid }, 2: { name: SCOPE.number }, 3: { name: SCOPE.ignored }, 4: { name: SCOPE.invalid } },
     },
   ],
+});
+// A quoted name is what lies between its double quotes.
+const quotedName = (patterns) => ({
+  patterns: [{ match: '"((?:\\\\.|[^"\\\\])*)"?', captures: { 1: { name: SCOPE.name, patterns } } }],
 });
 const ARGS = {
   none: { q: { name: SCOPE.ignored }, w: { name: SCOPE.ignored } },
   command: { q: { name: SCOPE.string, patterns: quotedEscapes }, w: { name: SCOPE.word, patterns: wordEscapes } },
   text: { q: { name: SCOPE.string, patterns: quotedBackslashes }, w: { name: SCOPE.word } },
-  name: { q: { name: SCOPE.name }, w: { name: SCOPE.name } },
+  name: { q: quotedName([]), w: { name: SCOPE.name } },
   names: {
-    q: { name: SCOPE.name, patterns: [{ name: SCOPE.separator, match: ',' }] },
+    q: quotedName([{ name: SCOPE.separator, match: ',' }]),
     w: { patterns: [{ name: SCOPE.separator, match: ',' }, { name: SCOPE.name, match: '[^,]+' }] },
   },
   decimal: { q: quotedNumber('[0-9]', OVER16_DEC), w: { patterns: numberParts(OVER16_DEC) } },
   hex: { q: quotedNumber('[0-9A-Fa-f]', OVER16_HEX), w: { patterns: hexParts } },
   width: {
-    q: { name: SCOPE.name },
+    q: quotedName([]),
     w: {
       patterns: [
         { name: SCOPE.number, match: `(?<=${B})[0-9]+` },
@@ -163,8 +167,8 @@ function statement(keywordPattern, keywordScope, argKind) {
     '(?:' +
     `("(?:\\\\.|[^"\\\\])*(?:"|\\\\?$))(.*)` +
     `|(${NB}!"]*"${NB}]*)(.*)` +
-    `|(${NB}!"]+)([^!"]*(?:".*)?)(!.*)?` +
-    '|(!.*)' +
+    `|(${NB}!"]+)([^!"]*(?:".*)?)(!${TO_LINE_END})?` +
+    `|(!${TO_LINE_END})` +
     ')?';
   return {
     match,
@@ -192,7 +196,8 @@ const illegalLine = [
   statement(`${NB}!"]+`, SCOPE.invalid, 'none'),
 ];
 
-const comment = { name: SCOPE.comment, match: '!.*$' };
+// A comment runs to the end of the line, past the cut and a zero byte.
+const comment = { name: SCOPE.comment, match: `!${TO_LINE_END}` };
 
 // A block from its opening line to its closing line. The opening line's argument is the
 // block name for TYPEFACE, WIDTHS and TRANSLATES and is ignored otherwise.
@@ -330,20 +335,124 @@ function grammar() {
   };
 }
 
-// The engines hand each line over with its line end; no pattern may run over it.
-function keepToLine(node) {
-  if (Array.isArray(node)) return node.map(keepToLine);
-  if (node === null || typeof node !== 'object') return node;
-  const out = {};
-  for (const [key, value] of Object.entries(node)) {
-    out[key] = ['match', 'begin', 'end'].includes(key) ? value.split('[^').join('[^\\n') : keepToLine(value);
+// Where the compiler's line ends inside the editor's line. It reads at most 256 characters
+// (a tab is one), and a Ctrl-Z ends a line unless it is the line's first character: what
+// follows it is the next line. The text of a line ends at a zero byte. Each pattern is
+// rewritten so that nothing it matches runs over these places: every character it takes must
+// lie before the cut and be no Ctrl-Z or zero byte, "^" is also the start of the line after a
+// Ctrl-Z, and "$" is any of these ends.
+const CUT = '(?<=^[^\\x{1A}\\n]{256}|\\x{1A}[^\\x{1A}\\n]{256})';
+const NOT_CUT = '(?<!^[^\\x{1A}\\n]{256}|\\x{1A}[^\\x{1A}\\n]{256})';
+const LINE_START = '(?:^|(?<=[^\\n]\\x{1A}))';
+const LINE_END = `(?:$|${CUT}|(?=\\x{00})|(?<!^)(?=\\x{1A}))`;
+
+// The length of the character class that opens at `i`.
+function classEnd(pattern, i) {
+  let j = i + 1;
+  if (pattern[j] === '^') j++;
+  if (pattern[j] === ']') j++;
+  for (; j < pattern.length && pattern[j] !== ']'; j++) {
+    if (pattern[j] === '\\') j++;
+  }
+  return j + 1;
+}
+
+// The end of the group that opens at `i`.
+function groupEnd(pattern, i) {
+  let depth = 0;
+  for (let j = i; j < pattern.length; j++) {
+    if (pattern[j] === '\\') j++;
+    else if (pattern[j] === '[') j = classEnd(pattern, j) - 1;
+    else if (pattern[j] === '(') depth++;
+    else if (pattern[j] === ')' && --depth === 0) return j + 1;
+  }
+  throw new Error(`unbalanced group in ${pattern}`);
+}
+
+function keepToLine(pattern) {
+  let out = '';
+  for (let i = 0; i < pattern.length; ) {
+    const c = pattern[i];
+    if (pattern.startsWith('(?<=', i) || pattern.startsWith('(?<!', i)) {
+      // What a lookbehind looks at is already taken.
+      const end = groupEnd(pattern, i);
+      out += pattern.slice(i, end);
+      i = end;
+    } else if (pattern.startsWith('(?#whole)', i)) {
+      const end = classEnd(pattern, i + 9) + 1;
+      out += pattern.slice(i + 9, end);
+      i = end;
+    } else if (c === '(') {
+      const head = /^\((?:\?[:=!])?/.exec(pattern.slice(i))[0];
+      out += head;
+      i += head.length;
+    } else if (c === ')' || c === '|' || c === '*' || c === '+' || c === '?') {
+      out += c;
+      i++;
+    } else if (c === '{' && /^\{\d*,?\d*\}/.test(pattern.slice(i))) {
+      const q = /^\{\d*,?\d*\}/.exec(pattern.slice(i))[0];
+      out += q;
+      i += q.length;
+    } else if (c === '^') {
+      out += LINE_START;
+      i++;
+    } else if (c === '$') {
+      out += LINE_END;
+      i++;
+    } else {
+      // A character: a class, ".", an escape or a literal.
+      let end = i + 1;
+      let atom;
+      if (c === '[') {
+        end = classEnd(pattern, i);
+        atom = pattern.slice(i, end);
+        if (atom.startsWith('[^')) atom = `[^\\n\\x{00}\\x{1A}${atom.slice(2)}`;
+      } else if (c === '.') {
+        atom = '[^\\n\\x{00}\\x{1A}]';
+      } else if (c === '\\') {
+        const m = /^\\(?:x\{[0-9A-Fa-f]+\}|.)/.exec(pattern.slice(i));
+        end = i + m[0].length;
+        atom = m[0];
+      } else {
+        atom = c;
+      }
+      // A Ctrl-Z that starts a line is an ordinary character.
+      const ctrlZ = atom.startsWith('[^') ? '|^\\x{1A}' : '';
+      out += `(?:${NOT_CUT}${atom}${ctrlZ})`;
+      i = end;
+    }
   }
   return out;
 }
 
+// What follows the end of the compiler's line: past the cut, the rest up to a line end or a
+// Ctrl-Z; after a zero byte, the same.
+const lineRests = [
+  { name: SCOPE.ignored, match: `${CUT}[^\\n\\x{1A}]+` },
+  { name: SCOPE.ignored, match: '\\x{00}[^\\n\\x{1A}]*' },
+];
+
+function rewrite(node) {
+  if (Array.isArray(node)) return node.map(rewrite);
+  if (node === null || typeof node !== 'object') return node;
+  const out = {};
+  for (const [key, value] of Object.entries(node)) {
+    if (['match', 'begin', 'end'].includes(key)) out[key] = keepToLine(value);
+    else if (key === 'patterns' && node.begin !== undefined) out[key] = [...lineRests, ...rewrite(value)];
+    else out[key] = rewrite(value);
+  }
+  return out;
+}
+
+function finished() {
+  const g = rewrite(grammar());
+  g.patterns = [...lineRests, ...g.patterns];
+  return g;
+}
+
 function main() {
   const target = path.join(__dirname, 'wd.tmLanguage.json');
-  const text = JSON.stringify(keepToLine(grammar()), null, 2) + '\n';
+  const text = JSON.stringify(finished(), null, 2) + '\n';
   if (process.argv.includes('--check')) {
     const current = fs.existsSync(target) ? fs.readFileSync(target, 'utf8') : '';
     if (current !== text) {
@@ -357,5 +466,5 @@ function main() {
   fs.renameSync(temporary, target);
 }
 
-module.exports = { grammar: () => keepToLine(grammar()) };
+module.exports = { grammar: finished };
 if (require.main === module) main();

@@ -2,14 +2,15 @@
 // the engine of the editors that read such grammars, and checks the scope at every marked
 // position against the fixture's .expect file.
 //
-//   node textmate_test.js ROOT NODE_MODULES
+//   node textmate_test.js ROOT NODE_MODULES [PAINT_DIR]
+// With PAINT_DIR, it also writes there what the grammar paints in every fixture and example.
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
 const expectations = require('./expectations');
 
-const [root, modules] = process.argv.slice(2);
+const [root, modules, paints] = process.argv.slice(2);
 if (!root || !modules) {
   process.stderr.write('usage: node textmate_test.js ROOT NODE_MODULES\n');
   process.exit(2);
@@ -84,14 +85,15 @@ async function main() {
       failures.push(`${where}: ${pattern}: ${error.message || error}`);
     }
   }
-  for (const fixture of expectations.load(root, path.join(__dirname, 'fixtures'))) {
-    // Sources are code page 850, a character a byte, and a line ends in LF, CR LF or CR.
-    const lines = decode850(fs.readFileSync(fixture.source)).split(/\r\n|\n\r|\r|\n/);
+  // Sources are code page 850, a character a byte; an editor ends a line at CR LF, LF or CR.
+  const paint = (source) => {
+    const lines = decode850(fs.readFileSync(source)).split(/\r\n|\r|\n/);
+    if (lines.length > 1 && lines[lines.length - 1] === '') lines.pop();
     let stack = textmate.INITIAL;
     const kindsByLine = lines.map((text) => {
       const result = grammar.tokenizeLine(text, stack);
       stack = result.ruleStack;
-      const row = [];
+      const row = Array(text.length).fill('plain');
       for (const token of result.tokens) {
         for (let c = token.startIndex; c < Math.min(token.endIndex, text.length); c++) {
           row[c] = kindAt(token.scopes);
@@ -99,6 +101,19 @@ async function main() {
       }
       return row;
     });
+    return { lines, kindsByLine };
+  };
+  if (paints) {
+    fs.mkdirSync(paints, { recursive: true });
+    const sources = [path.join(__dirname, 'fixtures'), path.join(root, 'examples')].flatMap((dir) =>
+      fs.readdirSync(dir).filter((name) => name.endsWith('.wd')).map((name) => path.join(dir, name)));
+    for (const source of sources) {
+      const file = path.join(paints, `${path.basename(source)}.json`);
+      fs.writeFileSync(file, JSON.stringify(paint(source).kindsByLine));
+    }
+  }
+  for (const fixture of expectations.load(root, path.join(__dirname, 'fixtures'))) {
+    const { lines, kindsByLine } = paint(fixture.source);
     for (const mark of fixture.marks) {
       const row = kindsByLine[mark.line - 1] || [];
       for (let col = mark.from; col <= mark.to; col++) {

@@ -71,6 +71,35 @@ function! s:ReadExpect(file) abort
   return {'source': l:source, 'marks': l:marks}
 endfunction
 
+" The kind of every character of every line of the current buffer.
+function! s:Painting() abort
+  let l:lines = []
+  for l:lnum in range(1, line('$'))
+    let l:text = getline(l:lnum)
+    let l:row = []
+    for l:c in range(strchars(l:text))
+      let l:group = synIDattr(synID(l:lnum, byteidx(l:text, l:c) + 1, 1), 'name')
+      call add(l:row, s:KindOf(l:group))
+    endfor
+    call add(l:lines, l:row)
+  endfor
+  return l:lines
+endfunction
+
+" Writes the painting of every fixture and example to g:wd_paints, for the comparison with
+" the language server's tokens.
+function! s:WritePaintings() abort
+  if get(g:, 'wd_paints', '') ==# ''
+    return
+  endif
+  call mkdir(g:wd_paints, 'p')
+  let l:sources = glob(s:here . '/fixtures/*.wd', 0, 1) + glob(g:wd_root . '/examples/*.wd', 0, 1)
+  for l:source in l:sources
+    execute 'silent edit!' fnameescape(l:source)
+    call writefile([json_encode(s:Painting())], g:wd_paints . '/' . fnamemodify(l:source, ':t') . '.json')
+  endfor
+endfunction
+
 function! s:Run() abort
   let &runtimepath = g:wd_root . '/editors/vim,' . &runtimepath
   let l:iskeyword = &iskeyword
@@ -109,6 +138,7 @@ function! s:Run() abort
       endfor
     endfor
   endfor
+  call s:WritePaintings()
   " Both spellings of the extension are driver sources.
   for l:extension in ['wd', 'WD']
     execute 'silent edit! ' . fnameescape(tempname() . '.' . l:extension)
