@@ -86,6 +86,12 @@ class SourceReader : public SourcePosition {
   const char* lineText() const { return line_; }
   char* cursor() const { return cursor_; }
   void setCursor(char* p) { cursor_ = p; }
+  // Marks [begin, end) of the current line as the item read last, as the scanners do, for
+  // a caller that reads an item by a scan of its own.
+  void markItem(const char* begin, const char* end) {
+    spans_.itemStart = static_cast<uint16_t>(begin - line_);
+    spans_.itemEnd = static_cast<uint16_t>(end - line_);
+  }
   // True when the keyword just split equals `word`.
   bool keywordIs(const char* word) const;
 
