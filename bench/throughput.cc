@@ -1,5 +1,6 @@
 // Throughput in MB/s of source: the line reader with the statement splitter, and whole runs
-// of the compiler in memory, on the example drivers and on generated sources.
+// of the compiler in memory, watched and not, on the example drivers and on generated
+// sources.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,9 +12,12 @@
 #include "base/diagnostics.h"
 #include "base/status.h"
 #include "compile/block_compilers.h"
+#include "compile/compilation.h"
 #include "driver/run.h"
 #include "hosts/memory_platform.h"
+#include "hosts/view_platform.h"
 #include "source/source_reader.h"
+#include "source/walk_observer.h"
 #include "sources.h"
 
 namespace {
@@ -77,6 +81,32 @@ void Compile(benchmark::State& state, const Source* source) {
   ReportThroughput(state, source->text.size());
 }
 
+struct Silent final : wdc::WalkObserver {};
+struct Dropped final : wdc::DiagnosticSink {
+  void receive(const wdc::Diagnostic&) override {}
+};
+
+// Both passes with an observer installed that does nothing with what it is told: the cost
+// of being watched, without that of any watcher.
+void Watched(benchmark::State& state, const Source* source) {
+  for (auto _ : state) {
+    wdc::ViewPlatform platform(source->text);
+    Dropped dropped;
+    wdc::Diagnostics diagnostics(dropped);
+    wdc::Compilation c(platform, diagnostics);
+    Silent silent;
+    c.setObserver(&silent);
+    c.reader.open(kSourceName);
+    wdc::FileHandle output = wdc::kNoFile;
+    platform.createOutput(kOutputName, c.reader.file(), &output);
+    c.writer.setOutput(output);
+    wdc::CompileSource(c);
+    c.reader.close();
+    benchmark::DoNotOptimize(c.recordCounter);
+  }
+  ReportThroughput(state, source->text.size());
+}
+
 std::vector<Source>& Sources() {
   static std::vector<Source> sources;
   return sources;
@@ -98,6 +128,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("ReadAndSplit/" + source.name).c_str(), ReadAndSplit, &source)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("Compile/" + source.name).c_str(), Compile, &source)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("Watched/" + source.name).c_str(), Watched, &source)
         ->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);

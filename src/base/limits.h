@@ -15,8 +15,9 @@ inline constexpr size_t kConsoleBufferSize = 5;
 inline constexpr size_t kSymbolBuckets = 2;
 inline constexpr size_t kHostReadAheadSize = 3;
 #else
-// The source is read in blocks of this size.
-inline constexpr size_t kSourceBlockSize = 1024;
+// The source is read in blocks of this size, which the host reads into directly: as large
+// as its read-ahead, so that the reader's lines are parsed where the system put them.
+inline constexpr size_t kSourceBlockSize = size_t{1} << 16;
 // Console output is handed to the platform in pieces of at most this size.
 inline constexpr size_t kConsoleBufferSize = 4096;
 // Buckets of the block-name table.

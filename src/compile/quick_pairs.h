@@ -21,27 +21,36 @@ inline int ReadSmallNumber(const char*& p) {
   return static_cast<int>(v);
 }
 
-// The code of a pair and its colon, from `p` on: blanks, the number, blanks, ":". Returns
-// the position after the colon and sets `code`, or nullptr.
-inline const char* ReadCode(const char* p, int* code) {
-  p = skipBlanks(p);
-  int v = ReadSmallNumber(p);
-  if (v < 0) return nullptr;
-  p = skipBlanks(p);
-  if (*p != ':') return nullptr;
-  *code = v;
-  return p + 1;
-}
+// A pair of the common form, as the exact scanners cut it out of the line: the code from
+// its first digit to the colon, the value from its first digit to the byte after its last
+// one, and where the scanners leave the cursor after it.
+struct Pair {
+  char* code;
+  char* colon;
+  char* value;
+  char* valueEnd;
+  char* next;
+  int codeValue;
+  int valueValue;
+};
 
-// A word value from `p` on, as nextWord cuts it: blanks, the number, then a blank or the
-// end of the line. Returns where nextWord leaves the cursor and sets `value`, or nullptr.
-inline const char* ReadWordValue(const char* p, int* value) {
-  p = skipBlanks(p);
-  int v = ReadSmallNumber(p);
-  if (v < 0) return nullptr;
-  if (*p != 0 && !isBlank(static_cast<unsigned char>(*p))) return nullptr;
-  *value = v;
-  return *p == 0 ? p : p + 1;
+// Reads the pair from `p` on: a code, a colon and a word value. False, with `pair` in an
+// unknown state, for any other form.
+inline bool ReadPair(char* p, Pair* pair) {
+  pair->code = skipBlanks(p);
+  const char* q = pair->code;
+  pair->codeValue = ReadSmallNumber(q);
+  if (pair->codeValue < 0) return false;
+  q = skipBlanks(q);
+  if (*q != ':') return false;
+  pair->colon = p + (q - p);
+  pair->value = skipBlanks(pair->colon + 1);
+  q = pair->value;
+  pair->valueValue = ReadSmallNumber(q);
+  if (pair->valueValue < 0 || (*q != 0 && !isBlank(static_cast<unsigned char>(*q)))) return false;
+  pair->valueEnd = p + (q - p);
+  pair->next = *q == 0 ? pair->valueEnd : pair->valueEnd + 1;
+  return true;
 }
 
 // True when the line's first word, folded as keywords are, is `word` (in capitals).

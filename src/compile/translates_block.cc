@@ -79,21 +79,37 @@ bool ReadTranslatePairs(Compilation& c, TranslateTable& t) {
   return true;
 }
 
-// The same for a line not yet split, with no tool watching: pairs of a code and a byte
-// are read in one scan each, and the first pair of another form is split and read exactly
-// as it would be, the line's text being as the scanners found it up to the cursor.
+// Reads the pairs of a code and a byte from the cursor on, each in one scan, up to the
+// first pair of another form, which is left at the cursor. A watching tool is told of each
+// as the exact scanners tell it, the line being split already; the pairs are then cut out
+// of the line as those scanners cut them.
+void ReadCommonTranslatePairs(Compilation& c, TranslateTable& t) {
+  SourceReader& r = c.reader;
+  WalkObserver* o = c.observer;
+  quick::Pair q;
+  while (quick::ReadPair(r.cursor(), &q)) {
+    if (o != nullptr) {
+      *q.colon = 0;
+      *q.valueEnd = 0;
+      r.markItem(q.value, q.valueEnd);
+      const char* line = r.lineText();
+      TablePair pair{q.code, static_cast<uint16_t>(q.code - line), q.codeValue};
+      pair.value = q.value;
+      pair.valueAt = static_cast<uint16_t>(q.value - line);
+      o->pairRead(BlockKind::kTranslates, pair);
+    }
+    char byte = static_cast<char>(q.valueValue);
+    AddEntry(c, t, q.codeValue, &byte, 1);
+    r.setCursor(q.next);
+  }
+}
+
+// The same for a line not yet split, with no tool watching. The pairs of the common form
+// leave the line's text as they found it, so the first pair of another form is split and
+// read exactly as it would be.
 bool ReadTranslatePairsQuickly(Compilation& c, TranslateTable& t) {
   SourceReader& r = c.reader;
-  for (;;) {
-    int code = 0, value = 0;
-    const char* p = quick::ReadCode(r.cursor(), &code);
-    if (p == nullptr || *p == '"') break;
-    p = quick::ReadWordValue(p, &value);
-    if (p == nullptr) break;
-    char byte = static_cast<char>(value);
-    AddEntry(c, t, code, &byte, 1);
-    r.setCursor(r.line() + (p - r.lineText()));
-  }
+  ReadCommonTranslatePairs(c, t);
   if (*skipBlanks(r.cursor()) == 0) return true;
   r.splitStatement(kTranslatesKeywords);
   return ReadTranslatePairs(c, t);
@@ -117,6 +133,7 @@ void CompileTranslatesBlock(Compilation& c) {
       break;
     }
     if (o != nullptr) o->statementRead(BlockKind::kTranslates, index, StatementUse::kTaken);
+    ReadCommonTranslatePairs(c, t);
     if (!ReadTranslatePairs(c, t)) break;
   }
   format::putU16(t.record, t.count);

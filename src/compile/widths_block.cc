@@ -73,20 +73,37 @@ bool ReadWidthPairs(Compilation& c, uint8_t* widths) {
   return end == PairEnd::kLineDone;
 }
 
-// The same for a line not yet split, with no tool watching: pairs of the common form are
-// read in one scan each. The scanners leave the line's text as they found it up to the
-// cursor, so the first pair of another form is split and read exactly as it would be.
+// Reads the pairs of the common form from the cursor on, each in one scan, up to the first
+// pair of another form or one whose code was given a width before, which is left at the
+// cursor. A watching tool is told of each as the exact scanners tell it, the line being
+// split already; the pairs are then cut out of the line as those scanners cut them.
+void ReadCommonWidthPairs(Compilation& c, uint8_t* widths) {
+  SourceReader& r = c.reader;
+  WalkObserver* o = c.observer;
+  quick::Pair q;
+  while (quick::ReadPair(r.cursor(), &q) && widths[q.codeValue] == 0) {
+    widths[q.codeValue] = static_cast<uint8_t>(q.valueValue);
+    if (o != nullptr) {
+      *q.colon = 0;
+      *q.valueEnd = 0;
+      r.markItem(q.value, q.valueEnd);
+      const char* line = r.lineText();
+      TablePair pair{q.code, static_cast<uint16_t>(q.code - line), q.codeValue};
+      pair.value = q.value;
+      pair.valueAt = static_cast<uint16_t>(q.value - line);
+      o->pairRead(BlockKind::kWidths, pair);
+      if (q.valueValue == 0) c.observeDecision(Decision::kWidthZero, r.spanOf(msg::Subject::kItem));
+    }
+    r.setCursor(q.next);
+  }
+}
+
+// The same for a line not yet split, with no tool watching. The pairs of the common form
+// leave the line's text as they found it, so the first pair of another form is split and
+// read exactly as it would be.
 bool ReadWidthPairsQuickly(Compilation& c, uint8_t* widths) {
   SourceReader& r = c.reader;
-  for (;;) {
-    int code = 0, width = 0;
-    const char* p = quick::ReadCode(r.cursor(), &code);
-    if (p == nullptr || widths[code] != 0) break;
-    p = quick::ReadWordValue(p, &width);
-    if (p == nullptr) break;
-    widths[code] = static_cast<uint8_t>(width);
-    r.setCursor(r.line() + (p - r.lineText()));
-  }
+  ReadCommonWidthPairs(c, widths);
   if (*skipBlanks(r.cursor()) == 0) return true;
   r.splitStatement(kWidthsKeywords);
   return ReadWidthPairs(c, widths);
@@ -110,6 +127,7 @@ void CompileWidthsBlock(Compilation& c) {
       break;
     }
     if (o != nullptr) o->statementRead(BlockKind::kWidths, index, StatementUse::kTaken);
+    ReadCommonWidthPairs(c, widths);
     if (!ReadWidthPairs(c, widths)) break;
   }
 

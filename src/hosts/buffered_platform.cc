@@ -14,6 +14,12 @@ int BufferedPlatform::read(FileHandle file, uint8_t* buffer, size_t capacity, si
   }
   if (readAheadPos_ == readAheadFill_) {
     size_t n = 0;
+    // A read as large as the read-ahead goes straight into the caller's buffer.
+    if (capacity >= sizeof(readAhead_)) {
+      if (systemRead(file, buffer, capacity, &n) != 0) return kFailed;
+      *count = n;
+      return 0;
+    }
     if (systemRead(file, readAhead_, sizeof(readAhead_), &n) != 0) return kFailed;
     readAheadPos_ = 0;
     readAheadFill_ = n;

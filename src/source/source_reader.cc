@@ -19,8 +19,10 @@ constexpr unsigned char kCR = 0x0D;
 constexpr unsigned char kLF = 0x0A;
 constexpr unsigned char kCtrlZ = 0x1A;
 
-// The first byte at or after `p` that needs a look of its own: CR, LF, Ctrl-Z, a zero
-// byte, or the "!" and double quote of the comment rule; `end` when there is none.
+// The first byte at or after `p` that ends a line or stands for itself: CR, LF, Ctrl-Z, a
+// zero byte, and with `kMarks` the "!" and double quote of the comment rule too; `end`
+// when there is none.
+template <bool kMarks>
 const uint8_t* FindSpecial(const uint8_t* p, const uint8_t* end) {
 #ifdef __SSE2__
   const __m128i cr = _mm_set1_epi8(0x0D), lf = _mm_set1_epi8(0x0A);
@@ -28,21 +30,28 @@ const uint8_t* FindSpecial(const uint8_t* p, const uint8_t* end) {
   const __m128i bang = _mm_set1_epi8('!'), quote = _mm_set1_epi8('"');
   for (; end - p >= 16; p += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+    __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
                                 _mm_or_si128(_mm_cmpeq_epi8(v, eof), _mm_cmpeq_epi8(v, zero)));
-    __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, bang), _mm_cmpeq_epi8(v, quote));
-    int mask = _mm_movemask_epi8(_mm_or_si128(ends, marks));
+    if (kMarks) {
+      hits = _mm_or_si128(hits, _mm_or_si128(_mm_cmpeq_epi8(v, bang), _mm_cmpeq_epi8(v, quote)));
+    }
+    int mask = _mm_movemask_epi8(hits);
     if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
   }
 #endif
-  while (p < end && *p != 0x0D && *p != 0x0A && *p != 0x1A && *p != 0 && *p != '!' && *p != '"') {
-    ++p;
+  for (; p < end; ++p) {
+    uint8_t b = *p;
+    if (b == 0x0D || b == 0x0A || b == 0x1A || b == 0) break;
+    if (kMarks && (b == '!' || b == '"')) break;
   }
   return p;
 }
 
 // What skipLineUnless returns for a line read in full: the end of the source, or 1.
 int ReadInFull(int status) { return status == status::kEndOfSource ? status : 1; }
+
+// No such byte in the line.
+constexpr size_t kNoMark = SourceReader::kLineLength + 1;
 
 }  // namespace
 
@@ -107,33 +116,72 @@ int SourceReader::peekByte() {
 
 int SourceReader::nextLine() {
   ++lineNumber_;
-  cursor_ = line_;
-  // Only the previous line's bytes can be nonzero: the scanners write inside it alone.
-  std::memset(line_, 0, lineUsed_);
   spans_.lineStart = blockOffset_ + blockPos_;
   spans_.split = false;
   spans_.itemStart = spans_.itemEnd = 0;
+  int result = 0;
+  if (takeLineInPlace(&result)) return result;
+  return copyLine();
+}
+
+bool SourceReader::takeLineInPlace(int* result) {
+  uint8_t* start = block_ + blockPos_;
+  uint8_t* end = block_ + blockFill_;
+  // A line end found within the first kLineLength + 1 bytes ends a line that is not too long.
+  uint8_t* stop = static_cast<size_t>(end - start) > kLineLength ? start + kLineLength + 1 : end;
+  size_t bang = kNoMark, quote = kNoMark;
+  uint8_t* q = start;
+  for (;;) {
+    q = const_cast<uint8_t*>(FindSpecial<true>(q, stop));
+    if (q == stop) return false;
+    if (*q == '!') {
+      if (bang == kNoMark) bang = static_cast<size_t>(q - start);
+    } else if (*q == '"') {
+      if (quote == kNoMark) quote = static_cast<size_t>(q - start);
+    } else {
+      break;
+    }
+    ++q;
+  }
+  // A zero byte or a Ctrl-Z, and a line end whose partner may lie in the next block, are
+  // left to the copying reader.
+  if ((*q != kCR && *q != kLF) || q + 1 == end) return false;
+  uint8_t* next = q + 1;
+  if (*next == (*q == kCR ? kLF : kCR)) ++next;
+  spans_.lineEnd = blockOffset_ + static_cast<size_t>(q - block_);
+  *q = 0;
+  line_ = cursor_ = reinterpret_cast<char*>(start);
+  blockPos_ = static_cast<size_t>(next - block_);
+  size_t count = static_cast<size_t>(q - start);
+  *result = static_cast<int>(count);
+  tellLine(*result, count, kNoMark, quote < bang ? kNoMark : bang);
+  return true;
+}
+
+int SourceReader::copyLine() {
+  line_ = cursor_ = copy_;
+  // Only the previous copy's bytes can be nonzero: the scanners write inside it alone.
+  std::memset(copy_, 0, copyUsed_);
 
   // First positions of a zero byte, a "!" and a double quote in the stored line.
-  constexpr size_t kNone = kLineLength + 1;
   size_t count = 0;
-  size_t zero = kNone, bang = kNone, quote = kNone;
+  size_t zero = kNoMark, bang = kNoMark, quote = kNoMark;
   bool tooLong = false;
   for (;;) {
     if (blockPos_ == blockFill_ && !refill()) {
-      lineUsed_ = count;
+      copyUsed_ = count;
       spans_.lineEnd = blockOffset_ + blockPos_;
       if (observer_ != nullptr) observer_->lineRead(status::kEndOfSource);
       return status::kEndOfSource;  // an unfinished line is not delivered
     }
     const uint8_t* start = block_ + blockPos_;
-    const uint8_t* q = FindSpecial(start, block_ + blockFill_);
+    const uint8_t* q = FindSpecial<true>(start, block_ + blockFill_);
     size_t n = static_cast<size_t>(q - start);
     if (n > kLineLength - count) {
       tooLong = true;
       n = kLineLength - count;
     }
-    std::memcpy(line_ + count, start, n);
+    std::memcpy(copy_ + count, start, n);
     count += n;
     blockPos_ = static_cast<size_t>(q - block_);
     if (blockPos_ == blockFill_) continue;
@@ -151,60 +199,61 @@ int SourceReader::nextLine() {
       tooLong = true;
       continue;
     }
-    if (b == 0 && zero == kNone) zero = count;
-    if (b == '!' && bang == kNone) bang = count;
-    if (b == '"' && quote == kNone) quote = count;
-    line_[count++] = static_cast<char>(b);
+    if (b == 0 && zero == kNoMark) zero = count;
+    if (b == '!' && bang == kNoMark) bang = count;
+    if (b == '"' && quote == kNoMark) quote = count;
+    copy_[count++] = static_cast<char>(b);
   }
-  lineUsed_ = count;
-
-  // Comment rule: a "!" ends the line unless a double quote comes before it; the text ends
-  // at the first zero byte.
+  copyUsed_ = count;
+  // A "!" ends the line unless a double quote comes before it; the text ends at the first
+  // zero byte, so a "!" after it is no comment.
   bool comment = bang < zero && !(quote < bang);
-  if (comment) line_[bang] = 0;
   int result = tooLong ? status::kLineTooLong : static_cast<int>(count);
-  if (observer_ != nullptr) {
-    observer_->lineRead(result);
-    auto at = [](size_t i) { return static_cast<uint16_t>(i); };
-    if (comment && bang > 0 && !isBlank(static_cast<unsigned char>(line_[bang - 1]))) {
-      observer_->decisionTaken(Decision::kCommentInWord, {at(bang), at(bang + 1)});
-    }
-    if (!comment && zero + 1 < count) {
-      observer_->decisionTaken(Decision::kZeroEndsText, {at(zero), at(count)});
-    }
-  }
+  tellLine(result, count, zero, comment ? bang : kNoMark);
   return result;
+}
+
+void SourceReader::tellLine(int result, size_t count, size_t zero, size_t comment) {
+  if (comment != kNoMark) line_[comment] = 0;
+  if (observer_ == nullptr) return;
+  observer_->lineRead(result);
+  auto at = [](size_t i) { return static_cast<uint16_t>(i); };
+  if (comment != kNoMark && comment > 0 &&
+      !isBlank(static_cast<unsigned char>(line_[comment - 1]))) {
+    observer_->decisionTaken(Decision::kCommentInWord, {at(comment), at(comment + 1)});
+  }
+  if (comment == kNoMark && zero + 1 < count) {
+    observer_->decisionTaken(Decision::kZeroEndsText, {at(zero), at(count)});
+  }
 }
 
 int SourceReader::skipLineUnless(const char* word) {
   const uint8_t* start = block_ + blockPos_;
   const uint8_t* end = block_ + blockFill_;
-  const uint8_t* p = start;
-  while (p < end && isBlank(*p) && *p != kCR && *p != kLF) ++p;
-  const uint8_t* w = reinterpret_cast<const uint8_t*>(word);
-  while (p < end && *w != 0 && foldByte(*p) == *w) ++p, ++w;
-  // The word is told apart once the byte after its match is known; a line that starts
-  // with it is read in full.
-  if (p == end || (*w == 0 && (isBlank(*p) || *p == '!'))) return ReadInFull(nextLine());
-  size_t left = static_cast<size_t>(end - start);
-  if (left > kLineLength + 2) left = kLineLength + 2;
-  const void* lf = std::memchr(start, kLF, left);
-  if (lf == nullptr) return ReadInFull(nextLine());
-  const uint8_t* q = static_cast<const uint8_t*>(lf);
-  size_t length = static_cast<size_t>(q - start);
-  if (length > 0 && q[-1] == kCR) --length;
-  if (length > kLineLength) return ReadInFull(nextLine());
-  // A LF line end takes a CR after it along.
-  if (q + 1 == end || (length == static_cast<size_t>(q - start) && q[1] == kCR)) {
+  const uint8_t* stop =
+      static_cast<size_t>(end - start) > kLineLength ? start + kLineLength + 1 : end;
+  const uint8_t* q = FindSpecial<false>(start, stop);
+  // A line end must be found, with the byte after it, and be one the copying reader would
+  // not look at twice: CR LF, LF CR or a LF alone.
+  if (q == stop || q + 1 == end) return ReadInFull(nextLine());
+  const uint8_t* next = q + 1;
+  if (*q == kCR) {
+    if (*next != kLF) return ReadInFull(nextLine());
+    ++next;
+  } else if (*q == kLF) {
+    if (*next == kCR) ++next;
+  } else {
     return ReadInFull(nextLine());
   }
-  // Bytes that end a line early or count as a character of their own.
-  for (const uint8_t* b = start; b < start + length; ++b) {
-    if (*b == 0 || *b == kCtrlZ || *b == kCR) return ReadInFull(nextLine());
-  }
+  const uint8_t* p = start;
+  while (p < q && isBlank(*p)) ++p;
+  const uint8_t* w = reinterpret_cast<const uint8_t*>(word);
+  while (p < q && *w != 0 && foldByte(*p) == *w) ++p, ++w;
+  // A line that starts with the word is read in full.
+  if (*w == 0 && (p == q || isBlank(*p) || *p == '!')) return ReadInFull(nextLine());
   ++lineNumber_;
   spans_.split = false;
-  blockPos_ = static_cast<size_t>(q + 1 - block_);
+  blockPos_ = static_cast<size_t>(next - block_);
   return 0;
 }
 

@@ -79,10 +79,19 @@ class SourceReader : public SourcePosition {
 
   const char* keyword() const { return keyword_; }
   const char* argument() const { return argument_; }
+  // The current line's text, zero-terminated. It lies where the block holds it when it is
+  // whole there, and is copied only when it is not; only a copied line is followed by
+  // zeros up to kLineLength.
   char* line() { return line_; }
   const char* lineText() const { return line_; }
   char* cursor() const { return cursor_; }
   void setCursor(char* p) { cursor_ = p; }
+  // Marks [begin, end) of the current line as the item read last, as the scanners do, for
+  // a caller that reads an item by a scan of its own.
+  void markItem(const char* begin, const char* end) {
+    spans_.itemStart = static_cast<uint16_t>(begin - line_);
+    spans_.itemEnd = static_cast<uint16_t>(end - line_);
+  }
   // True when the keyword just split equals `word`.
   bool keywordIs(const char* word) const;
 
@@ -114,6 +123,12 @@ class SourceReader : public SourcePosition {
   static constexpr int kEnd = -1;
   int peekByte();
   bool refill();
+  // Delivers the next line in place when it lies whole in the block with the byte after
+  // its end, and needs none of the copying reader's care; false, with nothing taken,
+  // otherwise.
+  bool takeLineInPlace(int* result);
+  int copyLine();
+  void tellLine(int result, size_t count, size_t zero, size_t bang);
 
   Platform& platform_;
   Diagnostics& diagnostics_;
@@ -128,9 +143,10 @@ class SourceReader : public SourcePosition {
   size_t blockPos_ = 0;
   uint64_t blockOffset_ = 0;  // offset in the source of the block buffer's first byte
 
-  char line_[kLineLength + 1] = {};
-  size_t lineUsed_ = 0;  // bytes of the current line that may be nonzero
-  char* cursor_ = line_;
+  char copy_[kLineLength + 1] = {};
+  size_t copyUsed_ = 0;  // bytes of the copied line that may be nonzero
+  char* line_ = copy_;
+  char* cursor_ = copy_;
   char keyword_[kKeywordLength + 1] = {};
   char argument_[kArgumentLength + 1] = {};
   Spans spans_;

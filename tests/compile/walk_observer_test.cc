@@ -107,6 +107,61 @@ TEST(WalkDecisions, EachSilentDecisionIsTold) {
   for (const Case& c : cases) EXPECT_EQ(Decisions(c.source), c.decisions) << c.label;
 }
 
+// Records each pair as the tool sees it when told of it: its texts, offsets and values,
+// the item the reader marked, and the line's bytes from `from` on as the scanners left
+// them ("|" for a zero byte), with the decisions in between.
+struct PairRecorder final : WalkObserver, DiagnosticSink {
+  const SourceReader* reader = nullptr;
+  size_t from = 0;
+  std::vector<std::string> seen;
+  void walkStarted(const SourceReader& r) override { reader = &r; }
+  void pairRead(BlockKind, const TablePair& p) override {
+    const SourceReader::Spans& s = reader->spans();
+    if (p.codeAt < from) return;
+    std::string line(reader->lineText() + from, s.lineEnd - s.lineStart - from);
+    for (char& ch : line) ch = ch == 0 ? '|' : ch;
+    seen.push_back(std::string(p.code) + "@" + std::to_string(p.codeAt) + "=" +
+                   std::to_string(p.codeValue) + " " + (p.value ? p.value : "-") + "@" +
+                   std::to_string(p.valueAt) + (p.repeated ? " repeated" : "") + " item " +
+                   std::to_string(s.itemStart) + "-" + std::to_string(s.itemEnd) + " [" + line +
+                   "]");
+  }
+  void decisionTaken(Decision d, LineSpan span) override {
+    seen.push_back(std::string(NameOf(d)) + " " + std::to_string(span.begin) + "-" +
+                   std::to_string(span.end));
+  }
+  void receive(const Diagnostic& d) override {
+    seen.push_back("error " + std::to_string(static_cast<int>(d.message.id)));
+  }
+};
+
+// Pairs of the common form are read by a scan of their own; a first pair of another form
+// ("+1") sends the whole line through the exact scanners. What the tool is told of the
+// pairs after the first must not tell the two apart.
+TEST(WalkPairs, CommonPairsAreToldAsTheExactScannersTellThem) {
+  const std::string kPairs[] = {
+      "2:0 3:7\t4 :  255  5:\t9",
+      "2:0 2:1 3:4 3:5 6:7",  // a width of 0 given again; a code repeated ends the line
+      "2:300 3:4",            // out of range: read by the exact scanners in both
+      "12:34x 5:6",
+  };
+  for (const char* table : {"WIDTHS", "TRANSLATES"}) {
+    for (const std::string& pairs : kPairs) {
+      auto told = [&](const char* first) {
+        PairRecorder r;
+        r.from = 5;
+        std::string source =
+            std::string(table) + " T\n " + first + " " + pairs + "\nEND_" + table + "\n";
+        WatchCompilation(source, r, r);
+        return r.seen;
+      };
+      std::vector<std::string> common = told("01:5");
+      EXPECT_EQ(common, told("+1:5")) << table << " " << pairs;
+      EXPECT_FALSE(common.empty()) << table << " " << pairs;
+    }
+  }
+}
+
 // With nothing watching, the same source gives the same driver: the test of that is every
 // end-to-end case, which runs without an observer.
 

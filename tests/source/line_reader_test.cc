@@ -68,7 +68,8 @@ const std::vector<LinesCase>& LinesCases() {
        Repeat('z', 260) + "\x1A"
                           "B\r\n",
        {{kTooLong, Repeat('z', 256)}, {1, "B"}, {kEnd, ""}}},
-      // The fourth line's CR is byte 1023, its LF byte 1024: one line end across two fills.
+      // Read 1024 bytes at a time, the fourth line's CR is byte 1023, its LF byte 1024: one
+      // line end across two fills.
       {"CrLfSplitBetweenTwoBlocks",
        Repeat('a', 254) + "\r\n" + Repeat('b', 254) + "\r\n" + Repeat('c', 254) + "\r\n" +
            Repeat('d', 255) + "\r\nE\r\n",
@@ -114,7 +115,8 @@ const std::vector<LinesCase>& LinesCases() {
 }
 
 // Reads the whole source and checks every read, its line number and, for a delivered line,
-// the cleared rest of the line buffer.
+// that its stored bytes are followed by a zero: a line read in place ends where its line
+// end was, a copied one where the previous copy's bytes were cleared.
 void ExpectReads(ReaderFixture& f, const std::vector<Read>& reads) {
   for (size_t i = 0; i < reads.size(); ++i) {
     SCOPED_TRACE("read " + std::to_string(i + 1));
@@ -127,9 +129,7 @@ void ExpectReads(ReaderFixture& f, const std::vector<Read>& reads) {
     if (status == kEnd) continue;
     EXPECT_EQ(std::string(line), reads[i].text);
     size_t stored = status == kTooLong ? SourceReader::kLineLength : static_cast<size_t>(status);
-    for (size_t k = stored; k <= SourceReader::kLineLength; ++k) {
-      ASSERT_EQ(line[k], 0) << "stale byte at " << k;
-    }
+    EXPECT_EQ(line[stored], 0) << "stale byte at " << stored;
   }
 }
 
@@ -150,7 +150,7 @@ TEST_P(LinesTest, DeliversEveryLineThenTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, LinesTest,
                          ::testing::Combine(::testing::ValuesIn(LinesCases()),
-                                            ::testing::Values(0, 1, 7)),
+                                            ::testing::Values(0, 1, 7, 1024)),
                          [](const auto& param_info) {
                            return std::string(std::get<0>(param_info.param).name) + "_chunk" +
                                   std::to_string(std::get<1>(param_info.param));
