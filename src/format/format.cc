@@ -5,6 +5,9 @@
 #include "format/format.h"
 
 #include <cstdint>
+#include <deque>
+#include <iterator>
+#include <unordered_map>
 #include <vector>
 
 #include "base/chars.h"
@@ -22,19 +25,34 @@ constexpr size_t kArgumentStep = 4;
 
 bool IsBlank(char c) { return isBlank(static_cast<unsigned char>(c)); }
 
+// The bytes after which only the indentation of a line may change: a zero byte and a Ctrl-Z,
+// which end the compiler's reading of a line, and a backslash.
+constexpr auto kFixedBytes = [] {
+  struct Table {
+    bool at[256] = {};
+  } t;
+  t.at[0] = t.at[0x1A] = t.at[static_cast<unsigned char>('\\')] = true;
+  return t;
+}();
+
 // The words of a line's code, a quoted stretch kept whole with the blanks in it, and the
-// comment: everything from the first word that starts with "!".
+// comment: everything from the first word that starts with "!". Kept from line to line, so
+// that its list does not allocate again.
 struct Words {
   std::vector<std::string_view> words;
   std::string_view comment;
   bool plain = true;  // false when only the indentation may change
 };
 
-Words SplitWords(std::string_view text) {
-  Words w;
-  if (text.find_first_of(std::string_view("\0\x1A\\", 3)) != std::string_view::npos) {
-    w.plain = false;
-    return w;
+void SplitWords(std::string_view text, Words* w) {
+  w->words.clear();
+  w->comment = {};
+  w->plain = true;
+  for (char c : text) {
+    if (kFixedBytes.at[static_cast<unsigned char>(c)]) {
+      w->plain = false;
+      return;
+    }
   }
   size_t i = 0;
   while (i < text.size()) {
@@ -43,7 +61,7 @@ Words SplitWords(std::string_view text) {
     if (text[i] == '!') {
       size_t end = text.size();
       while (end > i && IsBlank(text[end - 1])) --end;
-      w.comment = text.substr(i, end - i);
+      w->comment = text.substr(i, end - i);
       break;
     }
     size_t start = i;
@@ -53,12 +71,11 @@ Words SplitWords(std::string_view text) {
       ++i;
     }
     if (quoted) {
-      w.plain = false;  // an open quote runs to the end of the line, blanks and all
-      return w;
+      w->plain = false;  // an open quote runs to the end of the line, blanks and all
+      return;
     }
-    w.words.push_back(text.substr(start, i - start));
+    w->words.push_back(text.substr(start, i - start));
   }
-  return w;
 }
 
 enum Kind : uint8_t { kTop, kStatements, kPairs };
@@ -71,69 +88,9 @@ struct Reading {
   uint8_t depth = 0;
   Kind kind = kTop;
   bool statement = false;
+  bool matched = false;  // a line of the file starts where the reading does
   uint16_t keywordStart = 0;
   uint16_t keywordEnd = 0;
-};
-
-// Follows the second pass: each line it delivers is placed in the block open when it is
-// read, and an opening or closing line is moved out to the block around its own.
-class LayoutObserver final : public WalkObserver, public DiagnosticSink {
- public:
-  std::vector<Reading> readings;
-  uint32_t groups = 1;  // the top level is group 0
-
-  void walkStarted(const SourceReader& reader) override { reader_ = &reader; }
-  void passStarted(int pass) override {
-    second_ = pass == 2;
-    open_.clear();
-  }
-  void lineRead(int result) override {
-    if (!second_ || result == status::kEndOfSource) return;
-    Reading r;
-    r.start = reader_->spans().lineStart;
-    Place(r, open_.size());
-    readings.push_back(r);
-  }
-  void blockStarted(BlockKind kind) override {
-    if (!second_) return;
-    // A FONT line that follows a FONT block was read inside it, but opens the next one.
-    if (!readings.empty()) Place(readings.back(), open_.size());
-    bool pairs = kind == BlockKind::kWidths || kind == BlockKind::kTranslates;
-    open_.push_back(Block{groups++, pairs ? kPairs : kStatements});
-  }
-  void blockEnded(BlockKind) override {
-    if (second_ && !open_.empty()) open_.pop_back();
-  }
-  void statementRead(BlockKind, int, StatementUse use) override {
-    if (!second_ || readings.empty() || open_.empty()) return;
-    Reading& r = readings.back();
-    if (use == StatementUse::kClosing) {
-      Place(r, open_.size() - 1);
-      return;
-    }
-    const SourceReader::Spans& s = reader_->spans();
-    r.statement = true;
-    r.keywordStart = s.keywordStart;
-    r.keywordEnd = s.keywordEnd;
-  }
-  // Errors change nothing in the layout: a line stands where the compiler read it.
-  void receive(const Diagnostic&) override {}
-
- private:
-  struct Block {
-    uint32_t group;
-    Kind kind;
-  };
-  // Puts a line in the block `depth` deep, 0 being the top level.
-  void Place(Reading& r, size_t depth) const {
-    r.depth = static_cast<uint8_t>(depth);
-    r.group = depth == 0 ? 0 : open_[depth - 1].group;
-    r.kind = depth == 0 ? kTop : open_[depth - 1].kind;
-  }
-
-  const SourceReader* reader_ = nullptr;
-  bool second_ = false;
-  std::vector<Block> open_;
 };
 
 // The statement's argument goes to the block's column when the first word of the line is
@@ -144,7 +101,221 @@ bool Aligned(const Reading& r, const Line& line, const Words& w) {
   return at == r.keywordStart && w.words[0].size() == size_t{r.keywordEnd} - r.keywordStart;
 }
 
-std::string Spaces(size_t n) { return std::string(n, ' '); }
+void AppendSpaces(size_t n, std::string* text) { text->append(n, ' '); }
+
+// Follows the second pass: each line it delivers is placed in the block open when it is
+// read, and an opening or closing line is moved out to the block around its own. A line's
+// place is settled once the next line is read; the lines are laid out as soon as that is
+// so, except that those of a block of statements wait for the block's end, which settles the
+// column of its arguments: past its longest keyword that has an argument.
+class Layout final : public WalkObserver, public DiagnosticSink {
+ public:
+  Layout(std::string_view bytes, LayoutSink& sink) : bytes_(bytes), sink_(sink) {}
+
+  void walkStarted(const SourceReader& reader) override { reader_ = &reader; }
+  void passStarted(int pass) override {
+    second_ = pass == 2;
+    open_.clear();
+  }
+  void lineRead(int result) override {
+    if (!second_ || result == status::kEndOfSource) return;
+    Settle();
+    current_ = Reading{};
+    current_.start = reader_->spans().lineStart;
+    Place(current_, open_.size());
+    hasCurrent_ = true;
+    LayOut(false);
+  }
+  void blockStarted(BlockKind kind) override {
+    if (!second_) return;
+    // A FONT line that follows a FONT block was read inside it, but opens the next one.
+    if (hasCurrent_) Place(current_, open_.size());
+    bool pairs = kind == BlockKind::kWidths || kind == BlockKind::kTranslates;
+    uint32_t group = groups_++;
+    open_.push_back(Block{group, pairs ? kPairs : kStatements});
+    if (!pairs) columns_[group] = Column{};
+  }
+  void blockEnded(BlockKind) override {
+    if (!second_ || open_.empty()) return;
+    auto column = columns_.find(open_.back().group);
+    if (column != columns_.end()) column->second.closed = true;
+    open_.pop_back();
+  }
+  void statementRead(BlockKind, int, StatementUse use) override {
+    if (!second_ || !hasCurrent_ || open_.empty()) return;
+    if (use == StatementUse::kClosing) {
+      Place(current_, open_.size() - 1);
+      return;
+    }
+    const SourceReader::Spans& s = reader_->spans();
+    current_.statement = true;
+    current_.keywordStart = s.keywordStart;
+    current_.keywordEnd = s.keywordEnd;
+  }
+  // Errors change nothing in the layout: a line stands where the compiler read it.
+  void receive(const Diagnostic&) override {}
+
+  // After the walk: the lines still waiting, and those it never delivered.
+  void Finish() {
+    Settle();
+    LayOut(true);
+  }
+
+ private:
+  struct Block {
+    uint32_t group;
+    Kind kind;
+  };
+  struct Column {
+    size_t width = 0;
+    bool closed = false;
+  };
+
+  // Puts a line in the block `depth` deep, 0 being the top level.
+  void Place(Reading& r, size_t depth) const {
+    r.depth = static_cast<uint8_t>(depth);
+    r.group = depth == 0 ? 0 : open_[depth - 1].group;
+    r.kind = depth == 0 ? kTop : open_[depth - 1].kind;
+  }
+
+  // The current reading's place is final: it finds its line of the file, and an aligned
+  // statement widens its block's column.
+  void Settle() {
+    if (!hasCurrent_) return;
+    hasCurrent_ = false;
+    Reading& r = pending_.emplace_back(current_);
+    while (scanned_ < bytes_.size()) {
+      size_t at = scanned_;
+      Line line = NextLine(bytes_, &at);
+      if (line.start > r.start) break;
+      scanned_ = at;
+      if (line.start < r.start) continue;
+      r.matched = true;
+      if (r.kind == kStatements && r.statement) {
+        SplitWords(line.text, &words_);
+        if (Aligned(r, line, words_)) {
+          size_t want =
+              (words_.words[0].size() + 2 + kArgumentStep - 1) / kArgumentStep * kArgumentStep;
+          Column& c = columns_[r.group];
+          if (want > c.width) c.width = want;
+        }
+      }
+      break;
+    }
+  }
+
+  // Whether the column of a line's block is settled: the block has ended, and the line being
+  // read is not one of it.
+  bool Settled(const Reading& r) const {
+    if (r.kind != kStatements || !r.statement) return true;
+    auto c = columns_.find(r.group);
+    return c == columns_.end() || (c->second.closed && !(hasCurrent_ && current_.group == r.group));
+  }
+
+  // Lays out the lines whose places are known, in order; with `all`, every line left.
+  void LayOut(bool all) {
+    size_t end = all ? bytes_.size() : scanned_;
+    while (laid_ < end) {
+      while (!pending_.empty() && (!pending_.front().matched || pending_.front().start < laid_)) {
+        pending_.pop_front();
+      }
+      const Reading* r =
+          !pending_.empty() && pending_.front().start == laid_ ? &pending_.front() : nullptr;
+      if (r != nullptr && !all && !Settled(*r)) break;
+      size_t next = laid_;
+      Line line = NextLine(bytes_, &next);
+      sink_.line(line, Text(r, line));
+      previousEnd_ = line.end;
+      laid_ = next;
+      if (r != nullptr) pending_.pop_front();
+    }
+    if (pending_.empty()) Forget();
+  }
+
+  // The columns of the blocks that have ended and have no line left to lay out.
+  void Forget() {
+    for (auto c = columns_.begin(); c != columns_.end();) {
+      bool reading = hasCurrent_ && current_.group == c->first;
+      c = c->second.closed && !reading ? columns_.erase(c) : std::next(c);
+    }
+  }
+
+  // The layout of one line, read as `r` (none for a line the compiler did not deliver).
+  std::string_view Text(const Reading* r, const Line& line) {
+    // A line the compiler never delivered, as the last one without a line end, stays as it is.
+    if (r == nullptr || line.end.empty() || line.text.size() > SourceReader::kLineLength) {
+      return line.text;
+    }
+    SplitWords(line.text, &words_);
+    const Words& w = words_;
+    std::string& text = text_;
+    text.clear();
+    AppendSpaces(kIndent * r->depth, &text);
+    if (!w.plain) {
+      size_t first = 0;
+      while (first < line.text.size() && IsBlank(line.text[first])) ++first;
+      // Leading blanks are skipped everywhere; but a Ctrl-Z that starts a line is a
+      // character only there.
+      bool ctrlZFirst = first < line.text.size() && line.text[first] == '\x1A';
+      if (ctrlZFirst) return line.text;
+      text.append(line.text.substr(first));
+    } else if (!w.words.empty() || !w.comment.empty()) {
+      bool aligned = Aligned(*r, line, w);
+      for (size_t i = 0; i < w.words.size(); ++i) {
+        if (i == 1 && aligned) {
+          auto c = columns_.find(r->group);
+          size_t column = c == columns_.end() ? 0 : c->second.width;
+          AppendSpaces(column > w.words[0].size() ? column - w.words[0].size() : 1, &text);
+        } else if (i > 0) {
+          text += ' ';
+        }
+        text.append(w.words[i]);
+      }
+      if (!w.comment.empty()) {
+        if (!w.words.empty()) {
+          AppendSpaces(text.size() + 1 < kCommentColumn ? kCommentColumn - text.size() : 1, &text);
+        }
+        text.append(w.comment);
+      }
+    } else {
+      text.clear();  // a line of blanks only
+    }
+    if (text.size() > SourceReader::kLineLength) return line.text;
+    // A line emptied between a lone CR and an LF (or a lone LF and a CR) would join the two
+    // line ends into one.
+    if (text.empty() && previousEnd_.size() == 1 && previousEnd_[0] != line.end[0]) {
+      return line.text;
+    }
+    return text;
+  }
+
+  std::string_view bytes_;
+  LayoutSink& sink_;
+  const SourceReader* reader_ = nullptr;
+  bool second_ = false;
+  std::vector<Block> open_;
+  uint32_t groups_ = 1;                           // the top level is group 0
+  std::unordered_map<uint32_t, Column> columns_;  // of the blocks of statements not yet laid out
+  Reading current_;                               // the line being read, its place not yet final
+  bool hasCurrent_ = false;
+  std::deque<Reading> pending_;  // settled, not yet laid out
+  size_t scanned_ = 0;           // the lines before have found their readings
+  size_t laid_ = 0;              // the lines before are laid out
+  std::string_view previousEnd_;
+  Words words_;
+  std::string text_;
+};
+
+// Collects the layout in one text.
+class Collected final : public LayoutSink {
+ public:
+  explicit Collected(size_t size) { text.reserve(size + size / 8); }
+  void line(const Line& line, std::string_view laidOut) override {
+    text.append(laidOut);
+    text.append(line.end);
+  }
+  std::string text;
+};
 
 }  // namespace
 
@@ -162,81 +333,16 @@ Line NextLine(std::string_view bytes, size_t* pos) {
   return Line{bytes.substr(start, i - start), bytes.substr(i, endLength), start};
 }
 
+void FormatSource(std::string_view bytes, LayoutSink& sink) {
+  Layout layout(bytes, sink);
+  WatchCompilation(bytes, layout, layout);
+  layout.Finish();
+}
+
 std::string FormatSource(std::string_view bytes) {
-  LayoutObserver walk;
-  WatchCompilation(bytes, walk, walk);
-  const std::vector<Reading>& readings = walk.readings;
-
-  // The reading of each line of the file: a line the compiler did not deliver has none.
-  auto readingAt = [&](size_t* next, const Line& line) -> const Reading* {
-    while (*next < readings.size() && readings[*next].start < line.start) ++*next;
-    if (*next < readings.size() && readings[*next].start == line.start) return &readings[*next];
-    return nullptr;
-  };
-
-  // The argument column of each group: past its longest keyword that has an argument.
-  std::vector<size_t> column(walk.groups, 0);
-  size_t next = 0;
-  for (size_t pos = 0; pos < bytes.size();) {
-    Line line = NextLine(bytes, &pos);
-    const Reading* r = readingAt(&next, line);
-    if (r == nullptr) continue;
-    Words w = SplitWords(line.text);
-    if (!Aligned(*r, line, w)) continue;
-    size_t want = (w.words[0].size() + 2 + kArgumentStep - 1) / kArgumentStep * kArgumentStep;
-    if (want > column[r->group]) column[r->group] = want;
-  }
-
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8);
-  next = 0;
-  std::string_view previousEnd;
-  for (size_t pos = 0; pos < bytes.size();) {
-    Line line = NextLine(bytes, &pos);
-    const Reading* r = readingAt(&next, line);
-    std::string text;
-    // A line the compiler never delivered, as the last one without a line end, stays as it is.
-    bool keep = r == nullptr || line.end.empty() || line.text.size() > SourceReader::kLineLength;
-    if (!keep) {
-      Words w = SplitWords(line.text);
-      std::string indent = Spaces(kIndent * r->depth);
-      if (!w.plain) {
-        size_t first = 0;
-        while (first < line.text.size() && IsBlank(line.text[first])) ++first;
-        // Leading blanks are skipped everywhere; but a Ctrl-Z that starts a line is a
-        // character only there.
-        bool ctrlZFirst = first < line.text.size() && line.text[first] == '\x1A';
-        text = ctrlZFirst ? std::string(line.text) : indent + std::string(line.text.substr(first));
-      } else if (!w.words.empty() || !w.comment.empty()) {
-        bool aligned = Aligned(*r, line, w);
-        text = indent;
-        for (size_t i = 0; i < w.words.size(); ++i) {
-          if (i == 1 && aligned) {
-            size_t c = column[r->group];
-            text += Spaces(c > w.words[0].size() ? c - w.words[0].size() : 1);
-          } else if (i > 0) {
-            text += ' ';
-          }
-          text += w.words[i];
-        }
-        if (!w.comment.empty()) {
-          if (!w.words.empty()) {
-            text += text.size() + 1 < kCommentColumn ? Spaces(kCommentColumn - text.size()) : " ";
-          }
-          text += w.comment;
-        }
-      }
-      if (text.size() > SourceReader::kLineLength) keep = true;
-      // A line emptied between a lone CR and an LF (or a lone LF and a CR) would join the two
-      // line ends into one.
-      if (text.empty() && previousEnd.size() == 1 && previousEnd[0] != line.end[0]) keep = true;
-    }
-    if (keep) text = std::string(line.text);
-    out += text;
-    out += line.end;
-    previousEnd = line.end;
-  }
-  return out;
+  Collected out(bytes.size());
+  FormatSource(bytes, out);
+  return std::move(out.text);
 }
 
 }  // namespace wdc::format

@@ -30,6 +30,33 @@ void AppendLine(char mark, const format::Line& line, std::string* out) {
   }
 }
 
+// Whether the layout changes any line.
+class Changes final : public format::LayoutSink {
+ public:
+  void line(const format::Line& line, std::string_view text) override { any |= text != line.text; }
+  bool any = false;
+};
+
+// The layout to the output, in pieces of a bounded size.
+class Pieces final : public format::LayoutSink {
+ public:
+  explicit Pieces(const std::function<void(std::string_view)>& write) : write_(write) {}
+  void line(const format::Line& line, std::string_view text) override {
+    buffer_.append(text);
+    buffer_.append(line.end);
+    if (buffer_.size() >= kPiece) flush();
+  }
+  void flush() {
+    if (!buffer_.empty()) write_(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr size_t kPiece = size_t{1} << 16;
+  const std::function<void(std::string_view)>& write_;
+  std::string buffer_;
+};
+
 }  // namespace
 
 std::string UnifiedDiff(const std::string& name, std::string_view before, std::string_view after) {
@@ -75,6 +102,14 @@ std::string UnifiedDiff(const std::string& name, std::string_view before, std::s
 }
 
 FormatResult RunFormat(const FormatCommandArgs& args) {
+  std::string output;
+  FormatResult result = RunFormat(args, [&](std::string_view piece) { output.append(piece); });
+  result.output += output;
+  return result;
+}
+
+FormatResult RunFormat(const FormatCommandArgs& args,
+                       const std::function<void(std::string_view)>& write) {
   FormatResult result;
   RunStatus status;
   for (const std::string& file : args.files) {
@@ -85,20 +120,33 @@ FormatResult RunFormat(const FormatCommandArgs& args) {
       status.raise(kStatusFailed);
       continue;
     }
-    std::string formatted = format::FormatSource(bytes);
-    if (args.check || args.diff) {
-      if (formatted != bytes) {
-        result.output += args.diff ? UnifiedDiff(file, bytes, formatted) : file + "\n";
+    if (args.check) {
+      Changes changes;
+      format::FormatSource(bytes, changes);
+      if (changes.any) {
+        write(file + "\n");
         status.raise(kStatusFound);
       }
-    } else if (args.inPlace) {
+      continue;
+    }
+    if (!args.diff && !args.inPlace) {
+      Pieces pieces(write);
+      format::FormatSource(bytes, pieces);
+      pieces.flush();
+      continue;
+    }
+    std::string formatted = format::FormatSource(bytes);
+    if (args.diff) {
+      if (formatted != bytes) {
+        write(UnifiedDiff(file, bytes, formatted));
+        status.raise(kStatusFound);
+      }
+    } else {
       // Through a link, the file it leads to is rewritten and the link kept.
       if (formatted != bytes && !ReplaceFile(file, formatted, AtALink::kFollow, &why)) {
         result.complaints.push_back("cannot rewrite " + file + ": " + why);
         status.raise(kStatusFailed);
       }
-    } else {
-      result.output += formatted;
     }
   }
   result.status = status.value;
