@@ -43,7 +43,8 @@ const KeywordTable& KeywordsOf(BlockKind kind) {
   }
 }
 
-LintObserver::LintObserver(std::string_view bytes) : bytes_(bytes) {
+LintObserver::LintObserver(std::string_view bytes, std::set<std::string> off)
+    : bytes_(bytes), off_(std::move(off)) {
   if (MayHoldSuppressions(bytes)) quiet_ = std::make_unique<SuppressionReader>(&suppressions_);
 }
 
@@ -83,7 +84,7 @@ void LintObserver::decisionTaken(Decision decision, LineSpan span) {
       break;
     case Decision::kWidthZero:
       // A control character takes no room: its width of 0 is what the table means.
-      if (widthCode_ < ' ' || widthCode_ == 127) break;
+      if (widthCode_ < ' ' || widthCode_ == 127 || silenced(warn::kZeroWidth, line_)) break;
       warn(warn::kZeroWidth, here(span.begin, span.end),
            "a width of 0 reads as no width: the character takes no room, and a later pair may "
            "give it another width without a message");
@@ -241,8 +242,14 @@ Location LintObserver::argumentRange() {
 
 void LintObserver::warn(const char* name, Location where, std::string text, std::vector<Note> notes,
                         std::vector<Fix> fixes) {
+  if (silenced(name, where.line)) return;
   warnings_.push_back(Finding{Severity::kWarning, where, std::move(text), name, std::move(notes),
                               std::move(fixes)});
+}
+
+bool LintObserver::silenced(const char* name, uint32_t line) const {
+  if (!off_.empty() && off_.count(name) != 0) return true;
+  return quiet_ != nullptr && suppressions_.silences(name, line);
 }
 
 Fix LintObserver::lineFix(uint32_t begin, uint32_t end, std::string text) const {

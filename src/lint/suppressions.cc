@@ -117,11 +117,15 @@ class SuppressionReader::Reader {
 };
 
 bool Suppressions::silences(const Finding& warning) const {
+  return silences(warning.name, warning.where.line);
+}
+
+bool Suppressions::silences(std::string_view name, uint32_t line) const {
   auto off = [&](const std::set<std::string>& names) {
-    return names.count("all") != 0 || names.count(warning.name) != 0;
+    return !names.empty() && (names.count("all") != 0 || names.count(std::string(name)) != 0);
   };
   if (off(file)) return true;
-  auto here = lines.find(warning.where.line);
+  auto here = lines.find(line);
   return here != lines.end() && off(here->second);
 }
 
