@@ -247,9 +247,14 @@ void LintObserver::warn(const char* name, Location where, std::string text, std:
                               std::move(fixes)});
 }
 
-bool LintObserver::silenced(const char* name, uint32_t line) const {
-  if (!off_.empty() && off_.count(name) != 0) return true;
-  return quiet_ != nullptr && suppressions_.silences(name, line);
+bool LintObserver::silenced(const char* name, uint32_t line) {
+  if (name != lastName_ || suppressions_.file.size() != lastFileNames_) {
+    lastName_ = name;
+    lastFileNames_ = suppressions_.file.size();
+    lastOff_ = (!off_.empty() && off_.count(name) != 0) ||
+               (quiet_ != nullptr && suppressions_.silencesEverywhere(name));
+  }
+  return lastOff_ || (quiet_ != nullptr && suppressions_.silencesOn(name, line));
 }
 
 Fix LintObserver::lineFix(uint32_t begin, uint32_t end, std::string text) const {

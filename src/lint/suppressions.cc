@@ -120,13 +120,23 @@ bool Suppressions::silences(const Finding& warning) const {
   return silences(warning.name, warning.where.line);
 }
 
+namespace {
+
+bool Names(const std::set<std::string>& names, std::string_view name) {
+  return !names.empty() && (names.count("all") != 0 || names.count(std::string(name)) != 0);
+}
+
+}  // namespace
+
 bool Suppressions::silences(std::string_view name, uint32_t line) const {
-  auto off = [&](const std::set<std::string>& names) {
-    return !names.empty() && (names.count("all") != 0 || names.count(std::string(name)) != 0);
-  };
-  if (off(file)) return true;
+  return silencesEverywhere(name) || silencesOn(name, line);
+}
+
+bool Suppressions::silencesEverywhere(std::string_view name) const { return Names(file, name); }
+
+bool Suppressions::silencesOn(std::string_view name, uint32_t line) const {
   auto here = lines.find(line);
-  return here != lines.end() && off(here->second);
+  return here != lines.end() && Names(here->second, name);
 }
 
 bool MayHoldSuppressions(std::string_view bytes) {
