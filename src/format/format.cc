@@ -4,9 +4,10 @@
 // own walk reads it, errors and all.
 #include "format/format.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <deque>
-#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -25,15 +26,26 @@ constexpr size_t kArgumentStep = 4;
 
 bool IsBlank(char c) { return isBlank(static_cast<unsigned char>(c)); }
 
-// The bytes after which only the indentation of a line may change: a zero byte and a Ctrl-Z,
-// which end the compiler's reading of a line, and a backslash.
-constexpr auto kFixedBytes = [] {
-  struct Table {
-    bool at[256] = {};
-  } t;
-  t.at[0] = t.at[0x1A] = t.at[static_cast<unsigned char>('\\')] = true;
-  return t;
-}();
+// What a byte is to the splitting of a line into words. A line with a fixed byte keeps all
+// but its indentation: a zero byte and a Ctrl-Z end the compiler's reading of a line, and a
+// backslash may be an escape.
+enum ByteClass : uint8_t { kWordByte = 0, kBlankByte = 1, kFixedByte = 2, kQuoteByte = 4 };
+struct ByteClasses {
+  uint8_t of[256] = {};
+  uint8_t operator()(char c) const { return of[static_cast<unsigned char>(c)]; }
+};
+const ByteClasses& Classes() {
+  static const ByteClasses classes = [] {
+    ByteClasses t;
+    for (int c = 0; c < 256; ++c) {
+      if (isBlank(static_cast<unsigned char>(c))) t.of[c] = kBlankByte;
+    }
+    t.of[0] = t.of[0x1A] = t.of[static_cast<unsigned char>('\\')] = kFixedByte;
+    t.of[static_cast<unsigned char>('"')] = kQuoteByte;
+    return t;
+  }();
+  return classes;
+}
 
 // The words of a line's code, a quoted stretch kept whole with the blanks in it, and the
 // comment: everything from the first word that starts with "!". Kept from line to line, so
@@ -44,39 +56,84 @@ struct Words {
   bool plain = true;  // false when only the indentation may change
 };
 
+// One pass over the line: every byte is met once, as a blank between words, in a word or in
+// the comment, and a fixed byte anywhere makes the line not plain.
 void SplitWords(std::string_view text, Words* w) {
   w->words.clear();
   w->comment = {};
   w->plain = true;
-  for (char c : text) {
-    if (kFixedBytes.at[static_cast<unsigned char>(c)]) {
-      w->plain = false;
-      return;
-    }
-  }
+  const ByteClasses& classOf = Classes();
+  const size_t n = text.size();
   size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    if (i == text.size()) break;
+  while (i < n) {
+    while (i < n && classOf(text[i]) == kBlankByte) ++i;
+    if (i == n) break;
     if (text[i] == '!') {
-      size_t end = text.size();
-      while (end > i && IsBlank(text[end - 1])) --end;
+      size_t end = i;
+      for (size_t k = i; k < n; ++k) {
+        uint8_t c = classOf(text[k]);
+        if (c == kFixedByte) {
+          w->plain = false;
+          return;
+        }
+        if (c != kBlankByte) end = k + 1;
+      }
       w->comment = text.substr(i, end - i);
       break;
     }
     size_t start = i;
     bool quoted = false;
-    while (i < text.size() && (quoted || !IsBlank(text[i]))) {
-      if (text[i] == '"') quoted = !quoted;
-      ++i;
+    for (; i < n; ++i) {
+      uint8_t c = classOf(text[i]);
+      if (c == kFixedByte) {
+        w->plain = false;
+        return;
+      }
+      if (c == kBlankByte && !quoted) break;
+      if (c == kQuoteByte) quoted = !quoted;
     }
     if (quoted) {
-      w->plain = false;  // an open quote runs to the end of the line, blanks and all
+      // An open quote runs to the end of the line, blanks and all; a fixed byte after it
+      // would make the line no more plain than it is.
+      w->plain = false;
       return;
     }
     w->words.push_back(text.substr(start, i - start));
   }
 }
+
+// The lines of a file one after another, as NextLine cuts them: where the next CR and the
+// next LF stand is looked up once for each, however many lines pass before them.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view bytes)
+      : bytes_(bytes), cr_(Find('\r', 0)), lf_(Find('\n', 0)) {}
+  // The line that starts at `*pos`, moving `*pos` past its line end; `*pos` never goes back.
+  Line next(size_t* pos) {
+    size_t start = *pos;
+    if (cr_ < start) cr_ = Find('\r', start);
+    if (lf_ < start) lf_ = Find('\n', start);
+    size_t i = std::min(cr_, lf_);
+    size_t endLength = 0;
+    if (i < bytes_.size()) {
+      endLength = 1;
+      char other = bytes_[i] == '\r' ? '\n' : '\r';
+      if (i + 1 < bytes_.size() && bytes_[i + 1] == other) endLength = 2;
+    }
+    *pos = i + endLength;
+    return Line{bytes_.substr(start, i - start), bytes_.substr(i, endLength), start};
+  }
+
+ private:
+  size_t Find(char c, size_t from) const {
+    if (from >= bytes_.size()) return bytes_.size();
+    const void* at = std::memchr(bytes_.data() + from, c, bytes_.size() - from);
+    return at == nullptr ? bytes_.size()
+                         : static_cast<size_t>(static_cast<const char*>(at) - bytes_.data());
+  }
+  std::string_view bytes_;
+  size_t cr_, lf_;
+};
 
 enum Kind : uint8_t { kTop, kStatements, kPairs };
 
@@ -110,7 +167,8 @@ void AppendSpaces(size_t n, std::string* text) { text->append(n, ' '); }
 // column of its arguments: past its longest keyword that has an argument.
 class Layout final : public WalkObserver, public DiagnosticSink {
  public:
-  Layout(std::string_view bytes, LayoutSink& sink) : bytes_(bytes), sink_(sink) {}
+  Layout(std::string_view bytes, LayoutSink& sink)
+      : bytes_(bytes), sink_(sink), scanLines_(bytes), layLines_(bytes) {}
 
   void walkStarted(const SourceReader& reader) override { reader_ = &reader; }
   void passStarted(int pass) override {
@@ -138,7 +196,10 @@ class Layout final : public WalkObserver, public DiagnosticSink {
   void blockEnded(BlockKind) override {
     if (!second_ || open_.empty()) return;
     auto column = columns_.find(open_.back().group);
-    if (column != columns_.end()) column->second.closed = true;
+    if (column != columns_.end() && !column->second.closed) {
+      column->second.closed = true;
+      ++closed_;
+    }
     open_.pop_back();
   }
   void statementRead(BlockKind, int, StatementUse use) override {
@@ -186,7 +247,7 @@ class Layout final : public WalkObserver, public DiagnosticSink {
     Reading& r = pending_.emplace_back(current_);
     while (scanned_ < bytes_.size()) {
       size_t at = scanned_;
-      Line line = NextLine(bytes_, &at);
+      Line line = scanLines_.next(&at);
       if (line.start > r.start) break;
       scanned_ = at;
       if (line.start < r.start) continue;
@@ -196,8 +257,8 @@ class Layout final : public WalkObserver, public DiagnosticSink {
         if (Aligned(r, line, words_)) {
           size_t want =
               (words_.words[0].size() + 2 + kArgumentStep - 1) / kArgumentStep * kArgumentStep;
-          Column& c = columns_[r.group];
-          if (want > c.width) c.width = want;
+          auto c = columns_.find(r.group);
+          if (c != columns_.end() && want > c->second.width) c->second.width = want;
         }
       }
       break;
@@ -223,20 +284,25 @@ class Layout final : public WalkObserver, public DiagnosticSink {
           !pending_.empty() && pending_.front().start == laid_ ? &pending_.front() : nullptr;
       if (r != nullptr && !all && !Settled(*r)) break;
       size_t next = laid_;
-      Line line = NextLine(bytes_, &next);
+      Line line = layLines_.next(&next);
       sink_.line(line, Text(r, line));
       previousEnd_ = line.end;
       laid_ = next;
       if (r != nullptr) pending_.pop_front();
     }
-    if (pending_.empty()) Forget();
+    if (pending_.empty() && closed_ != 0) Forget();
   }
 
   // The columns of the blocks that have ended and have no line left to lay out.
   void Forget() {
     for (auto c = columns_.begin(); c != columns_.end();) {
       bool reading = hasCurrent_ && current_.group == c->first;
-      c = c->second.closed && !reading ? columns_.erase(c) : std::next(c);
+      if (c->second.closed && !reading) {
+        c = columns_.erase(c);
+        --closed_;
+      } else {
+        ++c;
+      }
     }
   }
 
@@ -296,11 +362,13 @@ class Layout final : public WalkObserver, public DiagnosticSink {
   std::vector<Block> open_;
   uint32_t groups_ = 1;                           // the top level is group 0
   std::unordered_map<uint32_t, Column> columns_;  // of the blocks of statements not yet laid out
+  size_t closed_ = 0;                             // of them, the blocks that have ended
   Reading current_;                               // the line being read, its place not yet final
   bool hasCurrent_ = false;
   std::deque<Reading> pending_;  // settled, not yet laid out
   size_t scanned_ = 0;           // the lines before have found their readings
   size_t laid_ = 0;              // the lines before are laid out
+  LineCursor scanLines_, layLines_;
   std::string_view previousEnd_;
   Words words_;
   std::string text_;
