@@ -122,7 +122,13 @@ void LintObserver::commentInWord(LineSpan span) {
 // the source as UTF-8 gave them, and the compiler reads each byte as code page 850.
 void LintObserver::codePage() {
   std::string_view text(reader_->lineText());
-  for (size_t i = 0; i < text.size(); ++i) {
+  // Most lines are ASCII: eight bytes at a time are passed while none has its high bit set.
+  size_t ascii = 0;
+  for (uint64_t word; ascii + sizeof word <= text.size(); ascii += sizeof word) {
+    std::memcpy(&word, text.data() + ascii, sizeof word);
+    if ((word & 0x8080808080808080u) != 0) break;
+  }
+  for (size_t i = ascii; i < text.size(); ++i) {
     if (static_cast<unsigned char>(text[i]) < 0xC2) continue;
     Utf8Char c = DecodeUtf8(text, i);
     if (!c.valid || c.length < 2) continue;

@@ -50,6 +50,8 @@ class SuppressionReader::Reader {
   // One line's text as the reader stores it, `line` its 1-based number.
   void line(uint32_t line, std::string_view text) {
     text = text.substr(0, text.find('\0'));
+    // Most lines hold no marker at all: looking for it is quicker than following the quotes.
+    if (text.find(kMarker) == std::string_view::npos) return;
     size_t bang = SuppressionBang(text);
     if (bang == std::string_view::npos) return;
     size_t at = bang + 1;
