@@ -47,21 +47,14 @@ const ByteClasses& Classes() {
   return classes;
 }
 
-// The words of a line's code, a quoted stretch kept whole with the blanks in it, and the
-// comment: everything from the first word that starts with "!". Kept from line to line, so
-// that its list does not allocate again.
-struct Words {
-  std::vector<std::string_view> words;
-  std::string_view comment;
-  bool plain = true;  // false when only the indentation may change
-};
-
-// One pass over the line: every byte is met once, as a blank between words, in a word or in
-// the comment, and a fixed byte anywhere makes the line not plain.
-void SplitWords(std::string_view text, Words* w) {
-  w->words.clear();
-  w->comment = {};
-  w->plain = true;
+// The words of a line's code, a quoted stretch kept whole with the blanks in it, each handed
+// to `word` in order, and the comment: everything from the first word that starts with "!".
+// False when the line is not plain, and only its indentation may change; some words may have
+// been handed on before that is found. One pass: every byte is met once, as a blank between
+// words, in a word or in the comment.
+template <typename Word>
+bool SplitWords(std::string_view text, Word word, std::string_view* comment) {
+  *comment = {};
   const ByteClasses& classOf = Classes();
   const size_t n = text.size();
   size_t i = 0;
@@ -72,34 +65,25 @@ void SplitWords(std::string_view text, Words* w) {
       size_t end = i;
       for (size_t k = i; k < n; ++k) {
         uint8_t c = classOf(text[k]);
-        if (c == kFixedByte) {
-          w->plain = false;
-          return;
-        }
+        if (c == kFixedByte) return false;
         if (c != kBlankByte) end = k + 1;
       }
-      w->comment = text.substr(i, end - i);
+      *comment = text.substr(i, end - i);
       break;
     }
     size_t start = i;
     bool quoted = false;
     for (; i < n; ++i) {
       uint8_t c = classOf(text[i]);
-      if (c == kFixedByte) {
-        w->plain = false;
-        return;
-      }
+      if (c == kFixedByte) return false;
       if (c == kBlankByte && !quoted) break;
       if (c == kQuoteByte) quoted = !quoted;
     }
-    if (quoted) {
-      // An open quote runs to the end of the line, blanks and all; a fixed byte after it
-      // would make the line no more plain than it is.
-      w->plain = false;
-      return;
-    }
-    w->words.push_back(text.substr(start, i - start));
+    // An open quote runs to the end of the line, blanks and all.
+    if (quoted) return false;
+    word(text.substr(start, i - start));
   }
+  return true;
 }
 
 // The lines of a file one after another, as NextLine cuts them: where the next CR and the
@@ -152,10 +136,10 @@ struct Reading {
 
 // The statement's argument goes to the block's column when the first word of the line is
 // the keyword the compiler split off, and an argument follows it.
-bool Aligned(const Reading& r, const Line& line, const Words& w) {
-  if (r.kind != kStatements || !r.statement || !w.plain || w.words.size() < 2) return false;
-  size_t at = static_cast<size_t>(w.words[0].data() - line.text.data());
-  return at == r.keywordStart && w.words[0].size() == size_t{r.keywordEnd} - r.keywordStart;
+bool Aligned(const Reading& r, const Line& line, size_t words, std::string_view first) {
+  if (r.kind != kStatements || !r.statement || words < 2) return false;
+  size_t at = static_cast<size_t>(first.data() - line.text.data());
+  return at == r.keywordStart && first.size() == size_t{r.keywordEnd} - r.keywordStart;
 }
 
 void AppendSpaces(size_t n, std::string* text) { text->append(n, ' '); }
@@ -253,10 +237,12 @@ class Layout final : public WalkObserver, public DiagnosticSink {
       if (line.start < r.start) continue;
       r.matched = true;
       if (r.kind == kStatements && r.statement) {
-        SplitWords(line.text, &words_);
-        if (Aligned(r, line, words_)) {
-          size_t want =
-              (words_.words[0].size() + 2 + kArgumentStep - 1) / kArgumentStep * kArgumentStep;
+        size_t words = 0;
+        std::string_view first, comment;
+        bool plain = SplitWords(
+            line.text, [&](std::string_view w) { first = words++ == 0 ? w : first; }, &comment);
+        if (plain && Aligned(r, line, words, first)) {
+          size_t want = (first.size() + 2 + kArgumentStep - 1) / kArgumentStep * kArgumentStep;
           auto c = columns_.find(r.group);
           if (c != columns_.end() && want > c->second.width) c->second.width = want;
         }
@@ -312,36 +298,46 @@ class Layout final : public WalkObserver, public DiagnosticSink {
     if (r == nullptr || line.end.empty() || line.text.size() > SourceReader::kLineLength) {
       return line.text;
     }
-    SplitWords(line.text, &words_);
-    const Words& w = words_;
     std::string& text = text_;
     text.clear();
     AppendSpaces(kIndent * r->depth, &text);
-    if (!w.plain) {
-      size_t first = 0;
-      while (first < line.text.size() && IsBlank(line.text[first])) ++first;
+    const size_t indent = text.size();
+    // The words one blank apart as they come; the argument's column is made once all are in.
+    size_t words = 0, afterFirst = 0;
+    std::string_view first, comment;
+    bool plain = SplitWords(
+        line.text,
+        [&](std::string_view w) {
+          if (words++ == 0) {
+            first = w;
+            text.append(w);
+            afterFirst = text.size();
+          } else {
+            text += ' ';
+            text.append(w);
+          }
+        },
+        &comment);
+    if (!plain) {
+      size_t start = 0;
+      while (start < line.text.size() && IsBlank(line.text[start])) ++start;
       // Leading blanks are skipped everywhere; but a Ctrl-Z that starts a line is a
       // character only there.
-      bool ctrlZFirst = first < line.text.size() && line.text[first] == '\x1A';
-      if (ctrlZFirst) return line.text;
-      text.append(line.text.substr(first));
-    } else if (!w.words.empty() || !w.comment.empty()) {
-      bool aligned = Aligned(*r, line, w);
-      for (size_t i = 0; i < w.words.size(); ++i) {
-        if (i == 1 && aligned) {
-          auto c = columns_.find(r->group);
-          size_t column = c == columns_.end() ? 0 : c->second.width;
-          AppendSpaces(column > w.words[0].size() ? column - w.words[0].size() : 1, &text);
-        } else if (i > 0) {
-          text += ' ';
-        }
-        text.append(w.words[i]);
+      if (start < line.text.size() && line.text[start] == '\x1A') return line.text;
+      text.resize(indent);
+      text.append(line.text.substr(start));
+    } else if (words != 0 || !comment.empty()) {
+      if (Aligned(*r, line, words, first)) {
+        auto c = columns_.find(r->group);
+        size_t column = c == columns_.end() ? 0 : c->second.width;
+        size_t blanks = column > first.size() ? column - first.size() : 1;
+        text.insert(afterFirst, blanks - 1, ' ');
       }
-      if (!w.comment.empty()) {
-        if (!w.words.empty()) {
+      if (!comment.empty()) {
+        if (words != 0) {
           AppendSpaces(text.size() + 1 < kCommentColumn ? kCommentColumn - text.size() : 1, &text);
         }
-        text.append(w.comment);
+        text.append(comment);
       }
     } else {
       text.clear();  // a line of blanks only
@@ -370,7 +366,6 @@ class Layout final : public WalkObserver, public DiagnosticSink {
   size_t laid_ = 0;              // the lines before are laid out
   LineCursor scanLines_, layLines_;
   std::string_view previousEnd_;
-  Words words_;
   std::string text_;
 };
 
