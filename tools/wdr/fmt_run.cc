@@ -57,6 +57,34 @@ class Pieces final : public format::LayoutSink {
   std::string buffer_;
 };
 
+// The layout onto the file's replacement, begun at the first line it changes: the lines
+// before it are the source's own.
+class Rewriter final : public format::LayoutSink {
+ public:
+  Rewriter(std::string_view source, FileRewrite& file) : source_(source), file_(file) {}
+  void line(const format::Line& line, std::string_view text) override {
+    if (!changed_) {
+      if (text == line.text) return;
+      changed_ = true;
+      file_.write(source_.substr(0, line.start));
+    }
+    buffer_.append(text);
+    buffer_.append(line.end);
+    if (buffer_.size() >= kPiece) flush();
+  }
+  void flush() {
+    if (!buffer_.empty()) file_.write(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr size_t kPiece = size_t{1} << 16;
+  std::string_view source_;
+  FileRewrite& file_;
+  bool changed_ = false;
+  std::string buffer_;
+};
+
 }  // namespace
 
 std::string UnifiedDiff(const std::string& name, std::string_view before, std::string_view after) {
@@ -129,25 +157,29 @@ FormatResult RunFormat(const FormatCommandArgs& args,
       }
       continue;
     }
-    if (!args.diff && !args.inPlace) {
-      Pieces pieces(write);
-      format::FormatSource(bytes, pieces);
-      pieces.flush();
+    if (args.inPlace) {
+      // Through a link, the file it leads to is rewritten and the link kept.
+      FileRewrite rewrite(file, AtALink::kFollow);
+      Rewriter rewriter(bytes, rewrite);
+      format::FormatSource(bytes, rewriter);
+      rewriter.flush();
+      if (!rewrite.commit(&why)) {
+        result.complaints.push_back("cannot rewrite " + file + ": " + why);
+        status.raise(kStatusFailed);
+      }
       continue;
     }
-    std::string formatted = format::FormatSource(bytes);
     if (args.diff) {
+      std::string formatted = format::FormatSource(bytes);
       if (formatted != bytes) {
         write(UnifiedDiff(file, bytes, formatted));
         status.raise(kStatusFound);
       }
-    } else {
-      // Through a link, the file it leads to is rewritten and the link kept.
-      if (formatted != bytes && !ReplaceFile(file, formatted, AtALink::kFollow, &why)) {
-        result.complaints.push_back("cannot rewrite " + file + ": " + why);
-        status.raise(kStatusFailed);
-      }
+      continue;
     }
+    Pieces pieces(write);
+    format::FormatSource(bytes, pieces);
+    pieces.flush();
   }
   result.status = status.value;
   return result;
