@@ -1,6 +1,8 @@
 // wdr lint against wdc on the same source, both in memory: the examples and a generated
 // 1 MiB driver. Prints the time of each and the ratio, and fails when lint takes more than
-// twice as long as the compiler on any of them.
+// twice as long as the compiler on any of them. Beside them, what lint and the formatter
+// stand on: the compiler's walk watched by an observer that does nothing, and the layout of
+// wdr fmt --check.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,9 +11,11 @@
 #include <vector>
 
 #include "driver/run.h"
+#include "format/format.h"
 #include "hosts/memory_platform.h"
 #include "lint/lint.h"
 #include "sources.h"
+#include "walk/watch.h"
 
 namespace {
 
@@ -48,6 +52,41 @@ void Compile(const std::string& text) {
 
 size_t Lint(const std::string& text) { return wdc::lint::LintSource("PRN.WD", text).size(); }
 
+// The walk with an observer installed that hears everything and does nothing.
+struct Silent final : wdc::WalkObserver, wdc::DiagnosticSink {
+  void receive(const wdc::Diagnostic&) override {}
+};
+void Walk(const std::string& text) {
+  Silent silent;
+  wdc::WatchCompilation(text, silent, silent);
+}
+
+// The layout compared with the source line by line, as fmt --check does.
+struct Changes final : wdc::format::LayoutSink {
+  void line(const wdc::format::Line& line, std::string_view text) override {
+    any |= text != line.text;
+  }
+  bool any = false;
+};
+bool Format(const std::string& text) {
+  Changes changes;
+  wdc::format::FormatSource(text, changes);
+  return changes.any;
+}
+
+template <typename Work>
+double Best(int runs, Work work) {
+  double best = 1e300;
+  for (int i = 0; i < runs; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    best = std::min(
+        best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                  .count());
+  }
+  return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,7 +97,9 @@ int main(int argc, char** argv) {
   }
   sources.push_back({"generated 1 MiB", wdc::bench::LargeDriver(size_t{1} << 20)});
 
-  std::printf("| Source | bytes | wdc | wdr lint | ratio |\n|---|---:|---:|---:|---:|\n");
+  std::printf(
+      "| Source | bytes | wdc | wdr lint | ratio | watched walk | ratio | wdr fmt --check | "
+      "ratio |\n|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   bool within = true;
   // A second argument keeps only the sources whose names hold it.
   std::string only = argc > 2 ? argv[2] : "";
@@ -69,8 +110,11 @@ int main(int argc, char** argv) {
         runs, [&] { Compile(s.text); }, [&] { findings = Lint(s.text); });
     double ratio = lint / compile;
     within &= ratio <= 2.0;
-    std::printf("| %s | %zu | %.0f us | %.0f us | %.2f |\n", s.name.c_str(), s.text.size(), compile,
-                lint, ratio);
+    double walk = Best(runs, [&] { Walk(s.text); });
+    double format = Best(runs, [&] { Format(s.text); });
+    std::printf("| %s | %zu | %.0f us | %.0f us | %.2f | %.0f us | %.2f | %.0f us | %.2f |\n",
+                s.name.c_str(), s.text.size(), compile, lint, ratio, walk, walk / compile, format,
+                format / compile);
     (void)findings;
   }
   std::printf(within ? "wdr lint is within 2x of wdc on every source\n"

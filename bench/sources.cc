@@ -194,6 +194,9 @@ std::string Driver(int tables, int typefaces, size_t bytes) {
   std::string out;
   out.reserve(bytes + (1 << 16));
   Line(out, "! Generated printer driver");
+  // What lint would say of the traps the source sets on purpose: its unquoted commands, its
+  // flag bits, its lines of width-0 pairs and the tables no typeface uses.
+  Line(out, "! wdr-lint: disable-file=unquoted-folded,undefined-flag,zero-width,unused-block");
   Line(out, "");
   Commands(out);
   size_t fixed = 4096 + static_cast<size_t>(tables) * 2 * 1800;

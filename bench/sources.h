@@ -15,7 +15,8 @@ std::string SmallDriver();
 
 // A driver of at least `bytes` bytes that compiles without errors. Its bulk is long WIDTHS
 // and TRANSLATES blocks: lines of width pairs that leave their bytes without a width (and
-// so may repeat), comment lines, blank lines and pair lines with trailing comments.
+// so may repeat), comment lines, blank lines and pair lines with trailing comments. A comment
+// at its top silences the warnings of lint that these traps would raise.
 std::string LargeDriver(size_t bytes);
 
 struct ExampleDriver {

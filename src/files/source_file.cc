@@ -2,9 +2,28 @@
 #include "files/source_file.h"
 
 #include <fstream>
-#include <iterator>
 
 namespace wdc::files {
+namespace {
+
+// Reads in blocks as large as the file: into one buffer sized from what the file's size was,
+// grown should the file have grown since.
+bool ReadWhole(std::ifstream& in, uintmax_t size, std::string* bytes) {
+  constexpr size_t kGrowth = size_t{1} << 16;
+  size_t used = 0;
+  bytes->resize(static_cast<size_t>(size) + 1);
+  for (;;) {
+    in.read(bytes->data() + used, static_cast<std::streamsize>(bytes->size() - used));
+    used += static_cast<size_t>(in.gcount());
+    if (in.bad()) return false;
+    if (in.eof()) break;
+    bytes->resize(bytes->size() + kGrowth);
+  }
+  bytes->resize(used);
+  return true;
+}
+
+}  // namespace
 
 std::filesystem::path PathOfName(const std::string& name) {
   return std::filesystem::path(std::u8string(name.begin(), name.end()));
@@ -26,9 +45,9 @@ bool ReadSourceFile(const std::string& name, std::string* bytes, std::string* wh
     *why = "not a regular file";
     return false;
   }
+  uintmax_t size = std::filesystem::file_size(path, error);
   std::ifstream in(path, std::ios::binary);
-  if (in) bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in || in.bad()) {
+  if (!in || !ReadWhole(in, error ? 0 : size, bytes)) {
     *why = "cannot be read";
     return false;
   }

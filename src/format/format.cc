@@ -4,7 +4,11 @@
 // own walk reads it, errors and all.
 #include "format/format.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <deque>
+#include <unordered_map>
 #include <vector>
 
 #include "base/chars.h"
@@ -22,44 +26,98 @@ constexpr size_t kArgumentStep = 4;
 
 bool IsBlank(char c) { return isBlank(static_cast<unsigned char>(c)); }
 
-// The words of a line's code, a quoted stretch kept whole with the blanks in it, and the
-// comment: everything from the first word that starts with "!".
-struct Words {
-  std::vector<std::string_view> words;
-  std::string_view comment;
-  bool plain = true;  // false when only the indentation may change
+// What a byte is to the splitting of a line into words. A line with a fixed byte keeps all
+// but its indentation: a zero byte and a Ctrl-Z end the compiler's reading of a line, and a
+// backslash may be an escape.
+enum ByteClass : uint8_t { kWordByte = 0, kBlankByte = 1, kFixedByte = 2, kQuoteByte = 4 };
+struct ByteClasses {
+  uint8_t of[256] = {};
+  uint8_t operator()(char c) const { return of[static_cast<unsigned char>(c)]; }
 };
+const ByteClasses& Classes() {
+  static const ByteClasses classes = [] {
+    ByteClasses t;
+    for (int c = 0; c < 256; ++c) {
+      if (isBlank(static_cast<unsigned char>(c))) t.of[c] = kBlankByte;
+    }
+    t.of[0] = t.of[0x1A] = t.of[static_cast<unsigned char>('\\')] = kFixedByte;
+    t.of[static_cast<unsigned char>('"')] = kQuoteByte;
+    return t;
+  }();
+  return classes;
+}
 
-Words SplitWords(std::string_view text) {
-  Words w;
-  if (text.find_first_of(std::string_view("\0\x1A\\", 3)) != std::string_view::npos) {
-    w.plain = false;
-    return w;
-  }
+// The words of a line's code, a quoted stretch kept whole with the blanks in it, each handed
+// to `word` in order, and the comment: everything from the first word that starts with "!".
+// False when the line is not plain, and only its indentation may change; some words may have
+// been handed on before that is found. One pass: every byte is met once, as a blank between
+// words, in a word or in the comment.
+template <typename Word>
+bool SplitWords(std::string_view text, Word word, std::string_view* comment) {
+  *comment = {};
+  const ByteClasses& classOf = Classes();
+  const size_t n = text.size();
   size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    if (i == text.size()) break;
+  while (i < n) {
+    while (i < n && classOf(text[i]) == kBlankByte) ++i;
+    if (i == n) break;
     if (text[i] == '!') {
-      size_t end = text.size();
-      while (end > i && IsBlank(text[end - 1])) --end;
-      w.comment = text.substr(i, end - i);
+      size_t end = i;
+      for (size_t k = i; k < n; ++k) {
+        uint8_t c = classOf(text[k]);
+        if (c == kFixedByte) return false;
+        if (c != kBlankByte) end = k + 1;
+      }
+      *comment = text.substr(i, end - i);
       break;
     }
     size_t start = i;
     bool quoted = false;
-    while (i < text.size() && (quoted || !IsBlank(text[i]))) {
-      if (text[i] == '"') quoted = !quoted;
-      ++i;
+    for (; i < n; ++i) {
+      uint8_t c = classOf(text[i]);
+      if (c == kFixedByte) return false;
+      if (c == kBlankByte && !quoted) break;
+      if (c == kQuoteByte) quoted = !quoted;
     }
-    if (quoted) {
-      w.plain = false;  // an open quote runs to the end of the line, blanks and all
-      return w;
-    }
-    w.words.push_back(text.substr(start, i - start));
+    // An open quote runs to the end of the line, blanks and all.
+    if (quoted) return false;
+    word(text.substr(start, i - start));
   }
-  return w;
+  return true;
 }
+
+// The lines of a file one after another, as NextLine cuts them: where the next CR and the
+// next LF stand is looked up once for each, however many lines pass before them.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view bytes)
+      : bytes_(bytes), cr_(Find('\r', 0)), lf_(Find('\n', 0)) {}
+  // The line that starts at `*pos`, moving `*pos` past its line end; `*pos` never goes back.
+  Line next(size_t* pos) {
+    size_t start = *pos;
+    if (cr_ < start) cr_ = Find('\r', start);
+    if (lf_ < start) lf_ = Find('\n', start);
+    size_t i = std::min(cr_, lf_);
+    size_t endLength = 0;
+    if (i < bytes_.size()) {
+      endLength = 1;
+      char other = bytes_[i] == '\r' ? '\n' : '\r';
+      if (i + 1 < bytes_.size() && bytes_[i + 1] == other) endLength = 2;
+    }
+    *pos = i + endLength;
+    return Line{bytes_.substr(start, i - start), bytes_.substr(i, endLength), start};
+  }
+
+ private:
+  size_t Find(char c, size_t from) const {
+    if (from >= bytes_.size()) return bytes_.size();
+    const void* at = std::memchr(bytes_.data() + from, c, bytes_.size() - from);
+    return at == nullptr ? bytes_.size()
+                         : static_cast<size_t>(static_cast<const char*>(at) - bytes_.data());
+  }
+  std::string_view bytes_;
+  size_t cr_, lf_;
+};
 
 enum Kind : uint8_t { kTop, kStatements, kPairs };
 
@@ -71,16 +129,30 @@ struct Reading {
   uint8_t depth = 0;
   Kind kind = kTop;
   bool statement = false;
+  bool matched = false;  // a line of the file starts where the reading does
   uint16_t keywordStart = 0;
   uint16_t keywordEnd = 0;
 };
 
+// The statement's argument goes to the block's column when the first word of the line is
+// the keyword the compiler split off, and an argument follows it.
+bool Aligned(const Reading& r, const Line& line, size_t words, std::string_view first) {
+  if (r.kind != kStatements || !r.statement || words < 2) return false;
+  size_t at = static_cast<size_t>(first.data() - line.text.data());
+  return at == r.keywordStart && first.size() == size_t{r.keywordEnd} - r.keywordStart;
+}
+
+void AppendSpaces(size_t n, std::string* text) { text->append(n, ' '); }
+
 // Follows the second pass: each line it delivers is placed in the block open when it is
-// read, and an opening or closing line is moved out to the block around its own.
-class LayoutObserver final : public WalkObserver, public DiagnosticSink {
+// read, and an opening or closing line is moved out to the block around its own. A line's
+// place is settled once the next line is read; the lines are laid out as soon as that is
+// so, except that those of a block of statements wait for the block's end, which settles the
+// column of its arguments: past its longest keyword that has an argument.
+class Layout final : public WalkObserver, public DiagnosticSink {
  public:
-  std::vector<Reading> readings;
-  uint32_t groups = 1;  // the top level is group 0
+  Layout(std::string_view bytes, LayoutSink& sink)
+      : bytes_(bytes), sink_(sink), scanLines_(bytes), layLines_(bytes) {}
 
   void walkStarted(const SourceReader& reader) override { reader_ = &reader; }
   void passStarted(int pass) override {
@@ -89,41 +161,61 @@ class LayoutObserver final : public WalkObserver, public DiagnosticSink {
   }
   void lineRead(int result) override {
     if (!second_ || result == status::kEndOfSource) return;
-    Reading r;
-    r.start = reader_->spans().lineStart;
-    Place(r, open_.size());
-    readings.push_back(r);
+    Settle();
+    current_ = Reading{};
+    current_.start = reader_->spans().lineStart;
+    Place(current_, open_.size());
+    hasCurrent_ = true;
+    LayOut(false);
   }
   void blockStarted(BlockKind kind) override {
     if (!second_) return;
     // A FONT line that follows a FONT block was read inside it, but opens the next one.
-    if (!readings.empty()) Place(readings.back(), open_.size());
+    if (hasCurrent_) Place(current_, open_.size());
     bool pairs = kind == BlockKind::kWidths || kind == BlockKind::kTranslates;
-    open_.push_back(Block{groups++, pairs ? kPairs : kStatements});
+    uint32_t group = groups_++;
+    open_.push_back(Block{group, pairs ? kPairs : kStatements});
+    if (!pairs) columns_[group] = Column{};
   }
   void blockEnded(BlockKind) override {
-    if (second_ && !open_.empty()) open_.pop_back();
+    if (!second_ || open_.empty()) return;
+    auto column = columns_.find(open_.back().group);
+    if (column != columns_.end() && !column->second.closed) {
+      column->second.closed = true;
+      ++closed_;
+    }
+    open_.pop_back();
   }
   void statementRead(BlockKind, int, StatementUse use) override {
-    if (!second_ || readings.empty() || open_.empty()) return;
-    Reading& r = readings.back();
+    if (!second_ || !hasCurrent_ || open_.empty()) return;
     if (use == StatementUse::kClosing) {
-      Place(r, open_.size() - 1);
+      Place(current_, open_.size() - 1);
       return;
     }
     const SourceReader::Spans& s = reader_->spans();
-    r.statement = true;
-    r.keywordStart = s.keywordStart;
-    r.keywordEnd = s.keywordEnd;
+    current_.statement = true;
+    current_.keywordStart = s.keywordStart;
+    current_.keywordEnd = s.keywordEnd;
   }
   // Errors change nothing in the layout: a line stands where the compiler read it.
   void receive(const Diagnostic&) override {}
+
+  // After the walk: the lines still waiting, and those it never delivered.
+  void Finish() {
+    Settle();
+    LayOut(true);
+  }
 
  private:
   struct Block {
     uint32_t group;
     Kind kind;
   };
+  struct Column {
+    size_t width = 0;
+    bool closed = false;
+  };
+
   // Puts a line in the block `depth` deep, 0 being the top level.
   void Place(Reading& r, size_t depth) const {
     r.depth = static_cast<uint8_t>(depth);
@@ -131,20 +223,162 @@ class LayoutObserver final : public WalkObserver, public DiagnosticSink {
     r.kind = depth == 0 ? kTop : open_[depth - 1].kind;
   }
 
+  // The current reading's place is final: it finds its line of the file, and an aligned
+  // statement widens its block's column.
+  void Settle() {
+    if (!hasCurrent_) return;
+    hasCurrent_ = false;
+    Reading& r = pending_.emplace_back(current_);
+    while (scanned_ < bytes_.size()) {
+      size_t at = scanned_;
+      Line line = scanLines_.next(&at);
+      if (line.start > r.start) break;
+      scanned_ = at;
+      if (line.start < r.start) continue;
+      r.matched = true;
+      if (r.kind == kStatements && r.statement) {
+        size_t words = 0;
+        std::string_view first, comment;
+        bool plain = SplitWords(
+            line.text, [&](std::string_view w) { first = words++ == 0 ? w : first; }, &comment);
+        if (plain && Aligned(r, line, words, first)) {
+          size_t want = (first.size() + 2 + kArgumentStep - 1) / kArgumentStep * kArgumentStep;
+          auto c = columns_.find(r.group);
+          if (c != columns_.end() && want > c->second.width) c->second.width = want;
+        }
+      }
+      break;
+    }
+  }
+
+  // Whether the column of a line's block is settled: the block has ended, and the line being
+  // read is not one of it.
+  bool Settled(const Reading& r) const {
+    if (r.kind != kStatements || !r.statement) return true;
+    auto c = columns_.find(r.group);
+    return c == columns_.end() || (c->second.closed && !(hasCurrent_ && current_.group == r.group));
+  }
+
+  // Lays out the lines whose places are known, in order; with `all`, every line left.
+  void LayOut(bool all) {
+    size_t end = all ? bytes_.size() : scanned_;
+    while (laid_ < end) {
+      while (!pending_.empty() && (!pending_.front().matched || pending_.front().start < laid_)) {
+        pending_.pop_front();
+      }
+      const Reading* r =
+          !pending_.empty() && pending_.front().start == laid_ ? &pending_.front() : nullptr;
+      if (r != nullptr && !all && !Settled(*r)) break;
+      size_t next = laid_;
+      Line line = layLines_.next(&next);
+      sink_.line(line, Text(r, line));
+      previousEnd_ = line.end;
+      laid_ = next;
+      if (r != nullptr) pending_.pop_front();
+    }
+    if (pending_.empty() && closed_ != 0) Forget();
+  }
+
+  // The columns of the blocks that have ended and have no line left to lay out.
+  void Forget() {
+    for (auto c = columns_.begin(); c != columns_.end();) {
+      bool reading = hasCurrent_ && current_.group == c->first;
+      if (c->second.closed && !reading) {
+        c = columns_.erase(c);
+        --closed_;
+      } else {
+        ++c;
+      }
+    }
+  }
+
+  // The layout of one line, read as `r` (none for a line the compiler did not deliver).
+  std::string_view Text(const Reading* r, const Line& line) {
+    // A line the compiler never delivered, as the last one without a line end, stays as it is.
+    if (r == nullptr || line.end.empty() || line.text.size() > SourceReader::kLineLength) {
+      return line.text;
+    }
+    std::string& text = text_;
+    text.clear();
+    AppendSpaces(kIndent * r->depth, &text);
+    const size_t indent = text.size();
+    // The words one blank apart as they come; the argument's column is made once all are in.
+    size_t words = 0, afterFirst = 0;
+    std::string_view first, comment;
+    bool plain = SplitWords(
+        line.text,
+        [&](std::string_view w) {
+          if (words++ == 0) {
+            first = w;
+            text.append(w);
+            afterFirst = text.size();
+          } else {
+            text += ' ';
+            text.append(w);
+          }
+        },
+        &comment);
+    if (!plain) {
+      size_t start = 0;
+      while (start < line.text.size() && IsBlank(line.text[start])) ++start;
+      // Leading blanks are skipped everywhere; but a Ctrl-Z that starts a line is a
+      // character only there.
+      if (start < line.text.size() && line.text[start] == '\x1A') return line.text;
+      text.resize(indent);
+      text.append(line.text.substr(start));
+    } else if (words != 0 || !comment.empty()) {
+      if (Aligned(*r, line, words, first)) {
+        auto c = columns_.find(r->group);
+        size_t column = c == columns_.end() ? 0 : c->second.width;
+        size_t blanks = column > first.size() ? column - first.size() : 1;
+        text.insert(afterFirst, blanks - 1, ' ');
+      }
+      if (!comment.empty()) {
+        if (words != 0) {
+          AppendSpaces(text.size() + 1 < kCommentColumn ? kCommentColumn - text.size() : 1, &text);
+        }
+        text.append(comment);
+      }
+    } else {
+      text.clear();  // a line of blanks only
+    }
+    if (text.size() > SourceReader::kLineLength) return line.text;
+    // A line emptied between a lone CR and an LF (or a lone LF and a CR) would join the two
+    // line ends into one.
+    if (text.empty() && previousEnd_.size() == 1 && previousEnd_[0] != line.end[0]) {
+      return line.text;
+    }
+    return text;
+  }
+
+  std::string_view bytes_;
+  LayoutSink& sink_;
   const SourceReader* reader_ = nullptr;
   bool second_ = false;
   std::vector<Block> open_;
+  uint32_t groups_ = 1;                           // the top level is group 0
+  std::unordered_map<uint32_t, Column> columns_;  // of the blocks of statements not yet laid out
+  size_t closed_ = 0;                             // of them, the blocks that have ended
+  Reading current_;                               // the line being read, its place not yet final
+  bool hasCurrent_ = false;
+  std::deque<Reading> pending_;  // settled, not yet laid out
+  size_t scanned_ = 0;           // the lines before have found their readings
+  size_t laid_ = 0;              // the lines before are laid out
+  LineCursor scanLines_, layLines_;
+  std::string_view previousEnd_;
+  std::string text_;
 };
 
-// The statement's argument goes to the block's column when the first word of the line is
-// the keyword the compiler split off, and an argument follows it.
-bool Aligned(const Reading& r, const Line& line, const Words& w) {
-  if (r.kind != kStatements || !r.statement || !w.plain || w.words.size() < 2) return false;
-  size_t at = static_cast<size_t>(w.words[0].data() - line.text.data());
-  return at == r.keywordStart && w.words[0].size() == size_t{r.keywordEnd} - r.keywordStart;
-}
-
-std::string Spaces(size_t n) { return std::string(n, ' '); }
+// Collects the layout in one text.
+class Collected final : public LayoutSink {
+ public:
+  explicit Collected(size_t size) { text.reserve(size + size / 8); }
+  void line(const Line& line, std::string_view laidOut) override {
+    text.append(laidOut);
+    text.append(line.end);
+  }
+  std::string text;
+};
 
 }  // namespace
 
@@ -162,81 +396,16 @@ Line NextLine(std::string_view bytes, size_t* pos) {
   return Line{bytes.substr(start, i - start), bytes.substr(i, endLength), start};
 }
 
+void FormatSource(std::string_view bytes, LayoutSink& sink) {
+  Layout layout(bytes, sink);
+  WatchCompilation(bytes, layout, layout);
+  layout.Finish();
+}
+
 std::string FormatSource(std::string_view bytes) {
-  LayoutObserver walk;
-  WatchCompilation(bytes, walk, walk);
-  const std::vector<Reading>& readings = walk.readings;
-
-  // The reading of each line of the file: a line the compiler did not deliver has none.
-  auto readingAt = [&](size_t* next, const Line& line) -> const Reading* {
-    while (*next < readings.size() && readings[*next].start < line.start) ++*next;
-    if (*next < readings.size() && readings[*next].start == line.start) return &readings[*next];
-    return nullptr;
-  };
-
-  // The argument column of each group: past its longest keyword that has an argument.
-  std::vector<size_t> column(walk.groups, 0);
-  size_t next = 0;
-  for (size_t pos = 0; pos < bytes.size();) {
-    Line line = NextLine(bytes, &pos);
-    const Reading* r = readingAt(&next, line);
-    if (r == nullptr) continue;
-    Words w = SplitWords(line.text);
-    if (!Aligned(*r, line, w)) continue;
-    size_t want = (w.words[0].size() + 2 + kArgumentStep - 1) / kArgumentStep * kArgumentStep;
-    if (want > column[r->group]) column[r->group] = want;
-  }
-
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 8);
-  next = 0;
-  std::string_view previousEnd;
-  for (size_t pos = 0; pos < bytes.size();) {
-    Line line = NextLine(bytes, &pos);
-    const Reading* r = readingAt(&next, line);
-    std::string text;
-    // A line the compiler never delivered, as the last one without a line end, stays as it is.
-    bool keep = r == nullptr || line.end.empty() || line.text.size() > SourceReader::kLineLength;
-    if (!keep) {
-      Words w = SplitWords(line.text);
-      std::string indent = Spaces(kIndent * r->depth);
-      if (!w.plain) {
-        size_t first = 0;
-        while (first < line.text.size() && IsBlank(line.text[first])) ++first;
-        // Leading blanks are skipped everywhere; but a Ctrl-Z that starts a line is a
-        // character only there.
-        bool ctrlZFirst = first < line.text.size() && line.text[first] == '\x1A';
-        text = ctrlZFirst ? std::string(line.text) : indent + std::string(line.text.substr(first));
-      } else if (!w.words.empty() || !w.comment.empty()) {
-        bool aligned = Aligned(*r, line, w);
-        text = indent;
-        for (size_t i = 0; i < w.words.size(); ++i) {
-          if (i == 1 && aligned) {
-            size_t c = column[r->group];
-            text += Spaces(c > w.words[0].size() ? c - w.words[0].size() : 1);
-          } else if (i > 0) {
-            text += ' ';
-          }
-          text += w.words[i];
-        }
-        if (!w.comment.empty()) {
-          if (!w.words.empty()) {
-            text += text.size() + 1 < kCommentColumn ? Spaces(kCommentColumn - text.size()) : " ";
-          }
-          text += w.comment;
-        }
-      }
-      if (text.size() > SourceReader::kLineLength) keep = true;
-      // A line emptied between a lone CR and an LF (or a lone LF and a CR) would join the two
-      // line ends into one.
-      if (text.empty() && previousEnd.size() == 1 && previousEnd[0] != line.end[0]) keep = true;
-    }
-    if (keep) text = std::string(line.text);
-    out += text;
-    out += line.end;
-    previousEnd = line.end;
-  }
-  return out;
+  Collected out(bytes.size());
+  FormatSource(bytes, out);
+  return std::move(out.text);
 }
 
 }  // namespace wdc::format

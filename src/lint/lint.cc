@@ -13,7 +13,9 @@ namespace wdc::lint {
 std::vector<Finding> LintSource(std::string_view sourceName, std::string_view bytes,
                                 const Options& options) {
   (void)sourceName;  // findings name lines, not files
-  LintObserver watch(bytes);
+  std::set<std::string> off(options.disable.begin(), options.disable.end());
+  for (const std::string& name : options.enable) off.erase(name);
+  LintObserver watch(bytes, off);
   watch.Run();
   std::vector<Finding>& errors = watch.errors();
   std::vector<Finding> warnings = std::move(watch.warnings());
@@ -30,8 +32,6 @@ std::vector<Finding> LintSource(std::string_view sourceName, std::string_view by
   for (const Finding& p : quiet.problems) {
     if (!quiet.silences(p)) warnings.push_back(p);
   }
-  std::set<std::string> off(options.disable.begin(), options.disable.end());
-  for (const std::string& name : options.enable) off.erase(name);
   std::erase_if(warnings, [&](const Finding& w) { return off.count(w.name) != 0; });
   std::stable_sort(warnings.begin(), warnings.end(),
                    [](const Finding& a, const Finding& b) { return a.where.line < b.where.line; });

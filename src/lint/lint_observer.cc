@@ -43,7 +43,8 @@ const KeywordTable& KeywordsOf(BlockKind kind) {
   }
 }
 
-LintObserver::LintObserver(std::string_view bytes) : bytes_(bytes) {
+LintObserver::LintObserver(std::string_view bytes, std::set<std::string> off)
+    : bytes_(bytes), off_(std::move(off)) {
   if (MayHoldSuppressions(bytes)) quiet_ = std::make_unique<SuppressionReader>(&suppressions_);
 }
 
@@ -83,7 +84,7 @@ void LintObserver::decisionTaken(Decision decision, LineSpan span) {
       break;
     case Decision::kWidthZero:
       // A control character takes no room: its width of 0 is what the table means.
-      if (widthCode_ < ' ' || widthCode_ == 127) break;
+      if (widthCode_ < ' ' || widthCode_ == 127 || silenced(warn::kZeroWidth, line_)) break;
       warn(warn::kZeroWidth, here(span.begin, span.end),
            "a width of 0 reads as no width: the character takes no room, and a later pair may "
            "give it another width without a message");
@@ -121,7 +122,13 @@ void LintObserver::commentInWord(LineSpan span) {
 // the source as UTF-8 gave them, and the compiler reads each byte as code page 850.
 void LintObserver::codePage() {
   std::string_view text(reader_->lineText());
-  for (size_t i = 0; i < text.size(); ++i) {
+  // Most lines are ASCII: eight bytes at a time are passed while none has its high bit set.
+  size_t ascii = 0;
+  for (uint64_t word; ascii + sizeof word <= text.size(); ascii += sizeof word) {
+    std::memcpy(&word, text.data() + ascii, sizeof word);
+    if ((word & 0x8080808080808080u) != 0) break;
+  }
+  for (size_t i = ascii; i < text.size(); ++i) {
     if (static_cast<unsigned char>(text[i]) < 0xC2) continue;
     Utf8Char c = DecodeUtf8(text, i);
     if (!c.valid || c.length < 2) continue;
@@ -241,8 +248,19 @@ Location LintObserver::argumentRange() {
 
 void LintObserver::warn(const char* name, Location where, std::string text, std::vector<Note> notes,
                         std::vector<Fix> fixes) {
+  if (silenced(name, where.line)) return;
   warnings_.push_back(Finding{Severity::kWarning, where, std::move(text), name, std::move(notes),
                               std::move(fixes)});
+}
+
+bool LintObserver::silenced(const char* name, uint32_t line) {
+  if (name != lastName_ || suppressions_.file.size() != lastFileNames_) {
+    lastName_ = name;
+    lastFileNames_ = suppressions_.file.size();
+    lastOff_ = (!off_.empty() && off_.count(name) != 0) ||
+               (quiet_ != nullptr && suppressions_.silencesEverywhere(name));
+  }
+  return lastOff_ || (quiet_ != nullptr && suppressions_.silencesOn(name, line));
 }
 
 Fix LintObserver::lineFix(uint32_t begin, uint32_t end, std::string text) const {

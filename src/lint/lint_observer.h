@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -32,7 +33,8 @@ const KeywordTable& KeywordsOf(BlockKind kind);
 
 class LintObserver final : public WalkObserver, public DiagnosticSink {
  public:
-  explicit LintObserver(std::string_view bytes);
+  // `off`: the names of the warnings the options switch off, which are not even kept.
+  explicit LintObserver(std::string_view bytes, std::set<std::string> off = {});
 
   // Watches the compiler's walk over the source.
   void Run();
@@ -131,10 +133,19 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   Location argumentRange();
   void warn(const char* name, Location where, std::string text, std::vector<Note> notes = {},
             std::vector<Fix> fixes = {});
+  // Whether a warning `name` on `line` would only be dropped: switched off by the options, or
+  // by a suppression comment read so far (what they silence only grows).
+  bool silenced(const char* name, uint32_t line);
   // A mend of the current line: its bytes [begin, end) replaced by `text`.
   Fix lineFix(uint32_t begin, uint32_t end, std::string text) const;
 
   std::string_view bytes_;
+  std::set<std::string> off_;
+  // Whether the warning named last is off in the whole source, while the file's suppressions
+  // stay as many: a table of widths raises the same warning a million times.
+  const char* lastName_ = nullptr;
+  size_t lastFileNames_ = 0;
+  bool lastOff_ = false;
   const SourceReader* reader_ = nullptr;
   int pass_ = 0;
   uint32_t line_ = 0;

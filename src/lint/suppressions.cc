@@ -50,6 +50,8 @@ class SuppressionReader::Reader {
   // One line's text as the reader stores it, `line` its 1-based number.
   void line(uint32_t line, std::string_view text) {
     text = text.substr(0, text.find('\0'));
+    // Most lines hold no marker at all: looking for it is quicker than following the quotes.
+    if (text.find(kMarker) == std::string_view::npos) return;
     size_t bang = SuppressionBang(text);
     if (bang == std::string_view::npos) return;
     size_t at = bang + 1;
@@ -117,12 +119,26 @@ class SuppressionReader::Reader {
 };
 
 bool Suppressions::silences(const Finding& warning) const {
-  auto off = [&](const std::set<std::string>& names) {
-    return names.count("all") != 0 || names.count(warning.name) != 0;
-  };
-  if (off(file)) return true;
-  auto here = lines.find(warning.where.line);
-  return here != lines.end() && off(here->second);
+  return silences(warning.name, warning.where.line);
+}
+
+namespace {
+
+bool Names(const std::set<std::string>& names, std::string_view name) {
+  return !names.empty() && (names.count("all") != 0 || names.count(std::string(name)) != 0);
+}
+
+}  // namespace
+
+bool Suppressions::silences(std::string_view name, uint32_t line) const {
+  return silencesEverywhere(name) || silencesOn(name, line);
+}
+
+bool Suppressions::silencesEverywhere(std::string_view name) const { return Names(file, name); }
+
+bool Suppressions::silencesOn(std::string_view name, uint32_t line) const {
+  auto here = lines.find(line);
+  return here != lines.end() && Names(here->second, name);
 }
 
 bool MayHoldSuppressions(std::string_view bytes) {

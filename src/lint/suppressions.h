@@ -27,6 +27,11 @@ struct Suppressions {
   std::vector<Finding> problems;                    // bad-suppression warnings
   // Whether `warning` is silenced where it stands.
   bool silences(const Finding& warning) const;
+  // Whether the warning `name` on `line` is silenced.
+  bool silences(std::string_view name, uint32_t line) const;
+  // Whether it is silenced in the whole source; on `line` alone.
+  bool silencesEverywhere(std::string_view name) const;
+  bool silencesOn(std::string_view name, uint32_t line) const;
 };
 
 // Whether `bytes` hold a suppression comment at all: most sources have none.

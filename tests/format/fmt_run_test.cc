@@ -151,6 +151,37 @@ TEST_F(Files, FmtInPlaceKeepsThePermissionsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+// The new text is written as the layout is made, from the first line it changes on: what
+// comes before that line is copied from the source, line ends and all, and a source whose
+// layout changes nothing is not rewritten, even where it may not be.
+TEST_F(Files, FmtInPlaceWritesFromTheFirstChange) {
+  struct Case {
+    const char* label;
+    std::string source;
+  };
+  std::string pairs;
+  for (int i = 0; i < 10000; ++i) pairs += "  65:" + std::to_string(i % 200) + "\r\n";
+  const Case cases[] = {
+      {"the first line", "  COMMANDS\nEND_COMMANDS\n"},
+      {"the last line", std::string(kSound) + "COMMANDS\r  RESET \"x\"\r\nEND_COMMANDS\n\r"},
+      {"past many pieces", "WIDTHS W\r\n" + pairs + "END_WIDTHS\r\n   ! a comment\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::string path = file("IN.WD", c.source);
+    FormatRun run = Fmt({"-i", path});
+    EXPECT_EQ(run.status, 0) << c.label << ": " << run.err;
+    EXPECT_EQ(read(path), format::FormatSource(c.source)) << c.label;
+    EXPECT_NE(read(path), c.source) << c.label;
+  }
+#ifndef _WIN32
+  std::string sound = file("SOUND.WD", kSound);
+  ASSERT_EQ(::chmod(sound.c_str(), 0444), 0);
+  FormatRun run = Fmt({"-i", sound});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(read(sound), kSound);
+#endif
+}
+
 // Files that happen to have the names a new file beside the source might take stay as they
 // were: the new file never takes the name of one that exists.
 TEST_F(Files, FmtInPlaceLeavesFilesBesideItAlone) {

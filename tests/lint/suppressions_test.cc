@@ -52,6 +52,14 @@ TEST(Suppressions, SilenceWhatTheyNameWhereTheyStand) {
        Commands(x + "\n" + y + "\n") + "! wdr-lint: disable-file=ignored-text\n",
        {}},
       {"whole_file_all", "  ! wdr-lint: disable-file=all\n" + Commands(x + "\n"), {}},
+      // Widths of 0 are silenced as the pairs are read, before the line's comment or the
+      // file's is reached.
+      {"zero_width_pairs",
+       "WIDTHS W\n65:0 ! wdr-lint: disable=zero-width\n66:0\n67:0\nEND_WIDTHS\n",
+       {"zero-width@3", "zero-width@4"}},
+      {"zero_width_from_the_end",
+       "WIDTHS W\n65:0 66:0\nEND_WIDTHS\n! wdr-lint: disable-file=zero-width\n",
+       {}},
       // A quote before the "!" keeps the line whole: this is the argument, not a comment.
       {"inside_the_quotes",
        Commands("    RESET   \"<27>E ! wdr-lint: disable=unclosed-quote\n"),

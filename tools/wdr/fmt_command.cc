@@ -4,6 +4,7 @@
 
 #include "wdr/command.h"
 #include "wdr/fmt_run.h"
+#include "wdr/output_file.h"
 
 namespace wdc::wdr {
 
@@ -23,10 +24,19 @@ void AddFmtCommand(CLI::App& app, RunStatus& status) {
       ->excludes(check)
       ->excludes(inPlace);
   fmt->callback([args, &status] {
-    FormatResult result = RunFormat(*args);
+    // The layout goes out as it is made; a failed write is told after the files' complaints,
+    // once, and nothing more is written.
+    bool failed = false;
+    std::string failure;
+    FormatResult result = RunFormat(*args, [&](std::string_view piece) {
+      if (!failed) failed = !WriteStandardOutput(std::string(piece), &failure);
+    });
     for (const std::string& complaint : result.complaints) Complain(complaint);
     status.raise(result.status);
-    status.raise(WriteOutput(result.output));
+    if (failed) {
+      Complain("cannot write standard output: " + failure);
+      status.raise(kStatusFailed);
+    }
   });
 }
 

@@ -30,6 +30,61 @@ void AppendLine(char mark, const format::Line& line, std::string* out) {
   }
 }
 
+// Whether the layout changes any line.
+class Changes final : public format::LayoutSink {
+ public:
+  void line(const format::Line& line, std::string_view text) override { any |= text != line.text; }
+  bool any = false;
+};
+
+// The layout to the output, in pieces of a bounded size.
+class Pieces final : public format::LayoutSink {
+ public:
+  explicit Pieces(const std::function<void(std::string_view)>& write) : write_(write) {}
+  void line(const format::Line& line, std::string_view text) override {
+    buffer_.append(text);
+    buffer_.append(line.end);
+    if (buffer_.size() >= kPiece) flush();
+  }
+  void flush() {
+    if (!buffer_.empty()) write_(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr size_t kPiece = size_t{1} << 16;
+  const std::function<void(std::string_view)>& write_;
+  std::string buffer_;
+};
+
+// The layout onto the file's replacement, begun at the first line it changes: the lines
+// before it are the source's own.
+class Rewriter final : public format::LayoutSink {
+ public:
+  Rewriter(std::string_view source, FileRewrite& file) : source_(source), file_(file) {}
+  void line(const format::Line& line, std::string_view text) override {
+    if (!changed_) {
+      if (text == line.text) return;
+      changed_ = true;
+      file_.write(source_.substr(0, line.start));
+    }
+    buffer_.append(text);
+    buffer_.append(line.end);
+    if (buffer_.size() >= kPiece) flush();
+  }
+  void flush() {
+    if (!buffer_.empty()) file_.write(buffer_);
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr size_t kPiece = size_t{1} << 16;
+  std::string_view source_;
+  FileRewrite& file_;
+  bool changed_ = false;
+  std::string buffer_;
+};
+
 }  // namespace
 
 std::string UnifiedDiff(const std::string& name, std::string_view before, std::string_view after) {
@@ -75,6 +130,14 @@ std::string UnifiedDiff(const std::string& name, std::string_view before, std::s
 }
 
 FormatResult RunFormat(const FormatCommandArgs& args) {
+  std::string output;
+  FormatResult result = RunFormat(args, [&](std::string_view piece) { output.append(piece); });
+  result.output += output;
+  return result;
+}
+
+FormatResult RunFormat(const FormatCommandArgs& args,
+                       const std::function<void(std::string_view)>& write) {
   FormatResult result;
   RunStatus status;
   for (const std::string& file : args.files) {
@@ -85,21 +148,38 @@ FormatResult RunFormat(const FormatCommandArgs& args) {
       status.raise(kStatusFailed);
       continue;
     }
-    std::string formatted = format::FormatSource(bytes);
-    if (args.check || args.diff) {
-      if (formatted != bytes) {
-        result.output += args.diff ? UnifiedDiff(file, bytes, formatted) : file + "\n";
+    if (args.check) {
+      Changes changes;
+      format::FormatSource(bytes, changes);
+      if (changes.any) {
+        write(file + "\n");
         status.raise(kStatusFound);
       }
-    } else if (args.inPlace) {
+      continue;
+    }
+    if (args.inPlace) {
       // Through a link, the file it leads to is rewritten and the link kept.
-      if (formatted != bytes && !ReplaceFile(file, formatted, AtALink::kFollow, &why)) {
+      FileRewrite rewrite(file, AtALink::kFollow);
+      Rewriter rewriter(bytes, rewrite);
+      format::FormatSource(bytes, rewriter);
+      rewriter.flush();
+      if (!rewrite.commit(&why)) {
         result.complaints.push_back("cannot rewrite " + file + ": " + why);
         status.raise(kStatusFailed);
       }
-    } else {
-      result.output += formatted;
+      continue;
     }
+    if (args.diff) {
+      std::string formatted = format::FormatSource(bytes);
+      if (formatted != bytes) {
+        write(UnifiedDiff(file, bytes, formatted));
+        status.raise(kStatusFound);
+      }
+      continue;
+    }
+    Pieces pieces(write);
+    format::FormatSource(bytes, pieces);
+    pieces.flush();
   }
   result.status = status.value;
   return result;

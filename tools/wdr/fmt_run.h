@@ -1,6 +1,7 @@
 // wdr fmt: the command over already-parsed arguments, with what it has to say returned.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,9 @@ std::string UnifiedDiff(const std::string& name, std::string_view before, std::s
 // Formats every file: to the output, in place, as a diff, or only checked. A file that cannot be
 // read or rewritten is told and the others still done.
 FormatResult RunFormat(const FormatCommandArgs& args);
+// The same, with what goes to standard output handed to `write` in pieces as the files are
+// laid out, rather than held in the result.
+FormatResult RunFormat(const FormatCommandArgs& args,
+                       const std::function<void(std::string_view)>& write);
 
 }  // namespace wdc::wdr

@@ -1,6 +1,7 @@
 // The output files of wdr through the host's file replacement, and what its refusals say.
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "hosts/file_replacement.h"
@@ -67,20 +68,47 @@ std::string FailureText(const ReplacementFailure& failure) {
   return "not replaced";
 }
 
-}  // namespace
-
-bool ReplaceFile(const std::string& path, const std::string& text, AtALink link,
-                 std::string* error) {
+ReplacementRules RulesOf(AtALink link) {
   ReplacementRules rules;
   rules.followLink = link == AtALink::kFollow;
   rules.rootKeepsReadOnly = true;
   rules.refuseHardLinks = true;
+  return rules;
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::string& path, const std::string& text, AtALink link,
+                 std::string* error) {
   FileReplacement replacement;
-  if (replacement.begin(HostPathOf(path), rules) && replacement.write(text) &&
+  if (replacement.begin(HostPathOf(path), RulesOf(link)) && replacement.write(text) &&
       replacement.commit()) {
     return true;
   }
   *error = FailureText(replacement.failure());
+  return false;
+}
+
+FileRewrite::FileRewrite(std::string path, AtALink link) : path_(std::move(path)), link_(link) {}
+
+FileRewrite::~FileRewrite() = default;
+
+void FileRewrite::write(std::string_view bytes) {
+  if (failed_) return;
+  if (replacement_ == nullptr) {
+    replacement_ = std::make_unique<FileReplacement>();
+    if (!replacement_->begin(HostPathOf(path_), RulesOf(link_))) {
+      failed_ = true;
+      return;
+    }
+  }
+  failed_ = !replacement_->write(bytes);
+}
+
+bool FileRewrite::commit(std::string* error) {
+  if (replacement_ == nullptr) return true;
+  if (!failed_ && replacement_->commit()) return true;
+  *error = FailureText(replacement_->failure());
   return false;
 }
 

@@ -1,9 +1,12 @@
 // The wdr program: its command line, with one subcommand for each command.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <csignal>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <sstream>
+#include <string_view>
 
 #include "wdr/command.h"
 #include "wdr/out_of_memory.h"
@@ -41,6 +44,17 @@ constexpr const char* kFooter =
     "input ends, or the editor can no longer be written to); 2 for a usage error or memory\n"
     "exhausted";
 
+// The commands, in the order of the help.
+struct Command {
+  const char* name;
+  void (*add)(CLI::App&, RunStatus&);
+};
+constexpr Command kCommands[] = {
+    {"dump", AddDumpCommand}, {"check", AddCheckCommand}, {"decompile", AddDecompileCommand},
+    {"diff", AddDiffCommand}, {"html", AddHtmlCommand},   {"lint", AddLintCommand},
+    {"fmt", AddFmtCommand},   {"lsp", AddLspCommand},
+};
+
 int RunCommands(int argc, const char* const* argv) {
   // A reader that went away, or a file that reached its size limit, is a failed write like
   // any other: a message and status 2, not a silent end.
@@ -48,6 +62,10 @@ int RunCommands(int argc, const char* const* argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
+  // The version alone needs no command line built: CLI11 would tell it the same way.
+  if (argc == 2 && std::string_view(argv[1]) == "--version") {
+    return WriteOutput(std::string("wdr ") + WDR_VERSION + "\n");
+  }
   RunStatus status;
   CLI::App app{
       "The toolbox around wdc: reads compiled printer drivers (.WDR), lints and formats "
@@ -58,14 +76,14 @@ int RunCommands(int argc, const char* const* argv) {
   app.set_version_flag("--version", std::string("wdr ") + WDR_VERSION);
   app.require_subcommand(1);
   app.fallthrough(false);
-  AddDumpCommand(app, status);
-  AddCheckCommand(app, status);
-  AddDecompileCommand(app, status);
-  AddDiffCommand(app, status);
-  AddHtmlCommand(app, status);
-  AddLintCommand(app, status);
-  AddFmtCommand(app, status);
-  AddLspCommand(app, status);
+  // Only the command named is built: building all of them is most of what a short run does.
+  // Help and errors without a command name them all.
+  std::string_view first = argc > 1 ? argv[1] : "";
+  bool named = std::any_of(std::begin(kCommands), std::end(kCommands),
+                           [&](const Command& c) { return first == c.name; });
+  for (const Command& c : kCommands) {
+    if (!named || first == c.name) c.add(app, status);
+  }
   // Set last, so that the commands do not take it over.
   app.footer(kFooter);
   try {
@@ -84,10 +102,9 @@ int RunCommands(int argc, const char* const* argv) {
       for (const CLI::App* command : app.get_subcommands({})) {
         names += (names.empty() ? "" : ", ") + command->get_name();
       }
-      std::string first = argc > 1 ? argv[1] : "";
       if (!first.empty() && first[0] != '-') {
         text.replace(0, missing.size(),
-                     "unknown command '" + first + "'; the commands are " + names);
+                     "unknown command '" + std::string(first) + "'; the commands are " + names);
       } else {
         text.replace(0, missing.size(), "a command is required: " + names);
       }
