@@ -15,6 +15,10 @@ std::vector<Finding> LintSource(std::string_view sourceName, std::string_view by
   (void)sourceName;  // findings name lines, not files
   LintObserver watch(bytes);
   watch.Run();
+  return TakeFindings(watch, options);
+}
+
+std::vector<Finding> TakeFindings(LintObserver& watch, const Options& options) {
   std::vector<Finding>& errors = watch.errors();
   std::vector<Finding> warnings = std::move(watch.warnings());
 

@@ -49,6 +49,10 @@ LintObserver::LintObserver(std::string_view bytes) : bytes_(bytes) {
 
 void LintObserver::Run() {
   WatchCompilation(bytes_, *this, *this);
+  Finish();
+}
+
+void LintObserver::Finish() {
   checkLastLine();
   finish();
 }

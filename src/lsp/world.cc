@@ -1,10 +1,16 @@
-// Keeping the open documents read: every change is read again whole.
+// Keeping the open documents read: every change is read again whole, in one walk that the
+// analysis and lint watch together.
 #include "lsp/world.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
+
+#include "lint/lint_observer.h"
+#include "lsp/analyzer.h"
+#include "walk/fan_out.h"
+#include "walk/watch.h"
 
 namespace wdc::lsp {
 
@@ -57,8 +63,15 @@ Document& World::Set(const std::string& uri, std::string_view text, int64_t vers
   d->text = std::string(text);
   d->bytes = ToSourceBytes(text, codePage, &d->lost);
   d->index = LineIndex(d->bytes, codePage, encoding, d->lost);
-  d->analysis = Analyze(d->bytes);
-  d->findings = lint::LintSource(uri, d->bytes);
+  {
+    Analyzer analyzer(d->bytes, d->analysis);
+    lint::LintObserver lint(d->bytes);
+    FanOut both({{&analyzer, &analyzer}, {&lint, &lint}});
+    WatchCompilation(d->bytes, both, both);
+    analyzer.Finish();
+    lint.Finish();
+    d->findings = lint::TakeFindings(lint);
+  }
   auto slot = documents_.find(uri);
   if (slot == documents_.end()) slot = documents_.emplace(uri, nullptr).first;
   slot->second.swap(d);
