@@ -140,7 +140,10 @@ void CollectSources() {
     Sources().push_back(
         {"example/" + example.path.stem().string(), example.text, Edited(example.text)});
   }
-  std::string large = wdc::bench::LargeDriver(size_t{1} << 20);
+  // The generated widths are 0, which lint warns about on every pair; an author would have
+  // silenced that warning, and the server then sends the hundred findings left, not 100,000.
+  std::string large =
+      "! wdr-lint: disable-file=zero-width\r\n" + wdc::bench::LargeDriver(size_t{1} << 20);
   Sources().push_back({"generated/1MiB", large, Edited(large)});
 }
 
