@@ -38,6 +38,13 @@ void Analyzer::Finish() {
   if (!std::is_sorted(a_.tokens.begin(), a_.tokens.end(), TokenBefore)) {
     std::stable_sort(a_.tokens.begin(), a_.tokens.end(), TokenBefore);
   }
+  // Vectors grown by doubling keep up to half again of slack; the analysis lives as long as
+  // the document.
+  a_.tokens.shrink_to_fit();
+  a_.lines.shrink_to_fit();
+  a_.widths.shrink_to_fit();
+  a_.translations.shrink_to_fit();
+  a_.escapes.shrink_to_fit();
 }
 
 // A line's tail (its comment or ignored bytes) is made before its other tokens.

@@ -51,7 +51,10 @@ class Analyzer final : public WalkObserver, public DiagnosticSink {
   const SourceReader::Spans& spans() const { return reader_->spans(); }
   uint64_t At(size_t lineOffset) const { return lineStart_ + lineOffset; }
   void Emit(uint64_t start, uint64_t end, TokenKind kind, bool declaration = false) {
-    if (end > start) a_.tokens.push_back({{start, end}, kind, declaration});
+    if (end > start) {
+      a_.tokens.push_back(
+          {{static_cast<uint32_t>(start), static_cast<uint32_t>(end)}, kind, declaration});
+    }
   }
   void EmitLine(size_t from, size_t to, TokenKind kind) { Emit(At(from), At(to), kind); }
   size_t ArgumentLength() const { return std::strlen(reader_->argument()); }
