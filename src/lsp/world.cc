@@ -53,16 +53,23 @@ int64_t VersionParam(const json& textDocument) {
   throw RequestError{error::kInvalidParams, "a version is a whole number"};
 }
 
-Document& World::Set(const std::string& uri, std::string_view text, int64_t version) {
+Document& World::Set(const std::string& uri, EditedText text, int64_t version) {
   // The new reading is made whole before it replaces the old one: running out of memory half
   // way leaves the old document as it was, its line index still over its own bytes. The
   // document lives on the heap, so that the index's view of its bytes survives the swap.
   auto d = std::make_unique<Document>();
   d->uri = uri;
   d->version = version;
-  d->text = std::string(text);
-  d->bytes = ToSourceBytes(text, codePage, &d->lost);
-  d->index = LineIndex(d->bytes, codePage, encoding, d->lost);
+  d->textStarts = text.TakeStarts();
+  d->text = text.TakeText();
+  d->bytes = ToSourceBytes(d->text, codePage, &d->lost);
+  // A source of as many bytes as its text has characters of one byte only: its lines are the
+  // text's.
+  if (d->bytes.size() == d->text.size()) {
+    d->index = LineIndex(d->bytes, d->textStarts, codePage, encoding, d->lost);
+  } else {
+    d->index = LineIndex(d->bytes, codePage, encoding, d->lost);
+  }
   {
     Analyzer analyzer(d->bytes, d->analysis);
     lint::LintObserver lint(d->bytes);

@@ -22,8 +22,9 @@ using nlohmann::json;
 struct Document {
   std::string uri;
   int64_t version = 0;
-  std::string text;   // the editor's text, as the client sent it
-  std::string bytes;  // the source's bytes in its code page
+  std::string text;                  // the editor's text, as the client sent it
+  std::vector<uint64_t> textStarts;  // where its lines start, kept for its next edit
+  std::string bytes;                 // the source's bytes in its code page
   LineIndex index;
   Analysis analysis;
   std::vector<lint::Finding> findings;
@@ -67,7 +68,12 @@ class World {
   PositionEncoding encoding = PositionEncoding::kUtf16;
 
   // Opens or replaces a document with the editor's text, and reads it.
-  Document& Set(const std::string& uri, std::string_view text, int64_t version);
+  Document& Set(const std::string& uri, std::string_view text, int64_t version) {
+    return Set(uri, EditedText(std::string(text), encoding), version);
+  }
+  Document& Set(const std::string& uri, EditedText text, int64_t version);
+  // The editor's text of an open document, ready for its next edits.
+  EditedText Edited(const Document& d) const { return EditedText(d.text, d.textStarts, encoding); }
   void Close(const std::string& uri);
   // The open document of `uri`, or nullptr.
   const Document* Find(const std::string& uri) const;
