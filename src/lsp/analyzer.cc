@@ -38,13 +38,23 @@ void Analyzer::Finish() {
   if (!std::is_sorted(a_.tokens.begin(), a_.tokens.end(), TokenBefore)) {
     std::stable_sort(a_.tokens.begin(), a_.tokens.end(), TokenBefore);
   }
-  // Vectors grown by doubling keep up to half again of slack; the analysis lives as long as
+  // Vectors grown by doubling may keep as much again of slack; the analysis lives as long as
   // the document.
-  a_.tokens.shrink_to_fit();
-  a_.lines.shrink_to_fit();
-  a_.widths.shrink_to_fit();
-  a_.translations.shrink_to_fit();
-  a_.escapes.shrink_to_fit();
+  Fit(a_.tokens);
+  Fit(a_.lines);
+  Fit(a_.widths);
+  Fit(a_.translations);
+  Fit(a_.escapes);
+}
+
+void Analyzer::Reserve(const Analysis& like) {
+  // An edit changes a few entries of each table: an eighth more is room for most of them.
+  auto room = [](size_t n) { return n + n / 8 + 16; };
+  a_.tokens.reserve(room(like.tokens.size()));
+  a_.lines.reserve(room(like.lines.size()));
+  a_.widths.reserve(room(like.widths.size()));
+  a_.translations.reserve(room(like.translations.size()));
+  a_.escapes.reserve(room(like.escapes.size()));
 }
 
 // A line's tail (its comment or ignored bytes) is made before its other tokens.

@@ -18,6 +18,9 @@ namespace wdc::lsp {
 class Analyzer final : public WalkObserver, public DiagnosticSink {
  public:
   Analyzer(std::string_view bytes, Analysis& a) : bytes_(bytes), a_(a) { a_.size = bytes.size(); }
+  // Makes room in the tables for as many entries as `like` has, and some more: the reading
+  // of an edited source, like its last one, then grows no table by copying it.
+  void Reserve(const Analysis& like);
   // Puts the last line's tokens in order once the walk is over.
   void Finish();
 
@@ -43,6 +46,11 @@ class Analyzer final : public WalkObserver, public DiagnosticSink {
   }
   static bool TokenBefore(const Token& x, const Token& y) { return x.span.start < y.span.start; }
   void SortLineTokens();
+  // Gives back the room of a table when more than a quarter of it is unused.
+  template <typename Table>
+  static void Fit(Table& t) {
+    if (t.capacity() - t.size() > t.capacity() / 4) t.shrink_to_fit();
+  }
   void Close(Block& block, BlockKind kind);
   void DeclarationToken(Block& block);
 

@@ -72,6 +72,8 @@ Document& World::Set(const std::string& uri, EditedText text, int64_t version) {
   }
   {
     Analyzer analyzer(d->bytes, d->analysis);
+    auto old = documents_.find(uri);
+    if (old != documents_.end() && old->second) analyzer.Reserve(old->second->analysis);
     lint::LintObserver lint(d->bytes);
     FanOut both({{&analyzer, &analyzer}, {&lint, &lint}});
     WatchCompilation(d->bytes, both, both);
