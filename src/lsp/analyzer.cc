@@ -73,6 +73,7 @@ void Analyzer::lineRead(int status) {
   if (!recording_) return;
   SortLineTokens();
   closedHere_ = followedHere_ = false;
+  lent_ = false;
   const SourceReader::Spans& s = spans();
   lineStart_ = s.lineStart;
   if (status == status::kEndOfSource) {
@@ -85,6 +86,14 @@ void Analyzer::lineRead(int status) {
   }
   a_.lines.push_back({{s.lineStart, s.lineEnd}, Current()});
   lineNumber_ = static_cast<uint32_t>(a_.lines.size());
+  if (s.lineStart < lendUntil_ && depth_ > 0) {
+    // The lines of a lent block come one after the other: the first copies them all.
+    lent_ = true;
+    if (!lentLines_) LendLines(s.lineStart, lendUntil_);
+    lentLines_ = true;
+    lineTokens_ = a_.tokens.size();
+    return;
+  }
   // What follows the text: a comment, or bytes past a zero byte or the line's length.
   uint64_t raw = s.lineEnd - s.lineStart;
   uint64_t stored = std::min<uint64_t>(raw, SourceReader::kLineLength);
@@ -116,6 +125,7 @@ void Analyzer::blockStarted(BlockKind kind) {
   open_.firstLine = lineNumber_;
   statementBlock_ = BlockKind::kTopLevel;
   depth_ = 1;
+  LendBlock();
 }
 
 void Analyzer::DeclarationToken(Block& block) {
@@ -162,10 +172,11 @@ void Analyzer::statementRead(BlockKind block, int index, StatementUse use) {
     case StatementUse::kClosing:
       closedHere_ = true;
       closedKind_ = block;
-      KeywordToken(TokenKind::kKeyword, true);
+      if (!lent_) KeywordToken(TokenKind::kKeyword, true);
       return;
     case StatementUse::kUnknown:
     case StatementUse::kRepeated:
+      if (lent_) return;
       KeywordToken(TokenKind::kInvalid);
       IgnoreArgument();
       return;
@@ -178,12 +189,12 @@ void Analyzer::statementRead(BlockKind block, int index, StatementUse use) {
   statementIndex_ = index;
   bool font = (block == BlockKind::kTypeface && index == typeface_keyword::kTfFont) ||
               (block == BlockKind::kFont && index == font_keyword::kFFont);
-  KeywordToken(TokenKind::kKeyword, font);
+  if (!lent_) KeywordToken(TokenKind::kKeyword, font);
   if (font && block == BlockKind::kFont) followedHere_ = true;
 }
 
 void Analyzer::argumentRead(ArgumentUse use) {
-  if (!recording_) return;
+  if (!recording_ || lent_) return;
   switch (use) {
     case ArgumentUse::kIgnored:
       return IgnoreArgument();
@@ -228,7 +239,7 @@ void Analyzer::symbolDefined(BlockKind kind, const char* name, bool entered) {
 
 void Analyzer::blockLookedUp(BlockKind wanted, const char*, size_t from, size_t to,
                              int32_t record) {
-  if (!recording_) return;
+  if (!recording_ || lent_) return;
   NameReference(from, to, ContextOf(wanted), record >= 0);
   // A typeface list is cut at its commas.
   if (wanted == BlockKind::kTypeface && reader_->argument()[to] == ',') {
@@ -237,7 +248,7 @@ void Analyzer::blockLookedUp(BlockKind wanted, const char*, size_t from, size_t 
 }
 
 void Analyzer::receive(const Diagnostic& diagnostic) {
-  if (!recording_) return;
+  if (!recording_ || lent_) return;
   switch (diagnostic.message.id) {
     case msg::MessageId::kIllegalCommand:
       // Blocks tell of their own unknown statements; the top level has only this report.

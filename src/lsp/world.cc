@@ -73,13 +73,19 @@ Document& World::Set(const std::string& uri, EditedText text, int64_t version) {
   {
     Analyzer analyzer(d->bytes, d->analysis);
     auto old = documents_.find(uri);
-    if (old != documents_.end() && old->second) analyzer.Reserve(old->second->analysis);
+    if (old != documents_.end() && old->second) {
+      analyzer.Reserve(old->second->analysis);
+      analyzer.Reuse(old->second->analysis, old->second->bytes);
+    }
     lint::LintObserver lint(d->bytes);
     FanOut both({{&analyzer, &analyzer}, {&lint, &lint}});
-    WatchCompilation(d->bytes, both, both);
+    bool whole = WatchCompilation(d->bytes, both, both);
     analyzer.Finish();
     lint.Finish();
     d->findings = lint::TakeFindings(lint);
+    // The blocks came out other than the earlier reading had them: what was lent may not
+    // hold, and the analysis is made again from the walk alone.
+    if (analyzer.NeedsRereading(whole)) d->analysis = Analyze(d->bytes);
   }
   auto slot = documents_.find(uri);
   if (slot == documents_.end()) slot = documents_.emplace(uri, nullptr).first;

@@ -7,6 +7,8 @@
 
 #include "client.h"
 #include "fixture.h"
+#include "lsp/analysis.h"
+#include "lsp/world.h"
 
 namespace wdc::test {
 namespace {
@@ -131,6 +133,122 @@ TEST(IncrementalReading, EachEditReadsAsAFreshReadingOfTheText) {
 
 TEST(IncrementalReading, EditsInOneMessageReadAsAFreshReading) {
   ExpectLikeAFreshReading(kEdits, Join(kDriverLines), false);
+}
+
+// A driver of many tables, so that most blocks lie away from an edit.
+std::string ManyBlocks() {
+  std::string text = "COMMANDS\r\n    RESET <27>E\r\nEND_COMMANDS\r\n";
+  for (int t = 0; t < 6; ++t) {
+    std::string n = std::to_string(t);
+    text += "WIDTHS W" + n + "\r\n";
+    for (int line = 0; line < 4; ++line) {
+      for (int c = 0; c < 8; ++c) text += " " + std::to_string(32 + line * 8 + c) + ":" + n + "2";
+      text += " ! widths\r\n";
+    }
+    text +=
+        "END_WIDTHS\r\nTRANSLATES T" + n + "\r\n    128:\"<27>x\" 129:\"a\"\r\nEND_TRANSLATES\r\n";
+  }
+  text +=
+      "TYPEFACE A\r\n    NAME \"Sans\"\r\n    TYPE HELVETICA\r\n    PROPORTIONAL\r\n"
+      "    TRANSLATE T1\r\n    FONT\r\n        HEIGHT 12PT\r\n        WIDTH W1\r\n"
+      "        COMMAND \"<27>(s1T\"\r\n    FONT\r\n        HEIGHT 10PT\r\n"
+      "        WIDTH W4\r\n    END_FONT\r\nEND_TYPEFACE\r\n"
+      "MODEL\r\n    NAME \"LP\"\r\n    TYPEFACE A\r\nEND_MODEL\r\n";
+  return text;
+}
+
+template <typename Entry, typename Same>
+void ExpectSameTable(const char* what, const std::vector<Entry>& kept,
+                     const std::vector<Entry>& fresh, Same same) {
+  ASSERT_EQ(kept.size(), fresh.size()) << what;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_TRUE(kept[i].span.start == fresh[i].span.start &&
+                kept[i].span.end == fresh[i].span.end && same(kept[i], fresh[i]))
+        << what << " " << i << " at " << fresh[i].span.start;
+  }
+}
+
+void ExpectSameBlocks(const std::vector<lsp::Block>& kept, const std::vector<lsp::Block>& fresh) {
+  ASSERT_EQ(kept.size(), fresh.size());
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const lsp::Block& k = kept[i];
+    const lsp::Block& f = fresh[i];
+    EXPECT_TRUE(k.kind == f.kind && k.name == f.name && k.keyword.start == f.keyword.start &&
+                k.nameSpan.start == f.nameSpan.start && k.nameSpan.end == f.nameSpan.end &&
+                k.firstLine == f.firstLine && k.lastLine == f.lastLine && k.closed == f.closed)
+        << "block " << i;
+    ExpectSameBlocks(k.fonts, f.fonts);
+  }
+}
+
+// Every table of the analysis that the server keeps through edits, against a fresh one.
+void ExpectSameAnalysis(const lsp::Analysis& kept, const lsp::Analysis& fresh) {
+  ExpectSameTable("token", kept.tokens, fresh.tokens, [](const lsp::Token& a, const lsp::Token& b) {
+    return a.kind == b.kind && a.declaration == b.declaration && a.block == b.block;
+  });
+  ExpectSameTable("name", kept.names, fresh.names,
+                  [](const lsp::NameUse& a, const lsp::NameUse& b) {
+                    return a.name == b.name && a.expected == b.expected &&
+                           a.definition == b.definition && a.quoted == b.quoted;
+                  });
+  ExpectSameTable("keyword", kept.keywords, fresh.keywords,
+                  [](const lsp::Keyword& a, const lsp::Keyword& b) {
+                    return a.word == b.word && a.context == b.context;
+                  });
+  ExpectSameTable("escape", kept.escapes, fresh.escapes,
+                  [](const lsp::Escape& a, const lsp::Escape& b) { return a.byte == b.byte; });
+  ExpectSameTable("width", kept.widths, fresh.widths,
+                  [](const lsp::WidthPair& a, const lsp::WidthPair& b) {
+                    return a.code == b.code && a.width == b.width;
+                  });
+  ExpectSameTable("class", kept.classes, fresh.classes,
+                  [](const lsp::ClassUse& a, const lsp::ClassUse& b) {
+                    return a.name == b.name && a.number == b.number;
+                  });
+  ExpectSameTable("translation", kept.translations, fresh.translations,
+                  [](const lsp::Translation& a, const lsp::Translation& b) {
+                    return a.code == b.code && a.bytes == b.bytes;
+                  });
+  ASSERT_EQ(kept.lines.size(), fresh.lines.size());
+  for (size_t i = 0; i < kept.lines.size(); ++i) {
+    EXPECT_TRUE(kept.lines[i].text.start == fresh.lines[i].text.start &&
+                kept.lines[i].text.end == fresh.lines[i].text.end &&
+                kept.lines[i].context == fresh.lines[i].context)
+        << "line " << i;
+  }
+  ExpectSameBlocks(kept.blocks, fresh.blocks);
+  EXPECT_EQ(kept.definitions, fresh.definitions);
+}
+
+// The edits that leave most blocks alone, and those that move what lies after them.
+TEST(IncrementalReading, TheTablesOfTheAnalysisAreAFreshReadings) {
+  const std::vector<Edit> edits = {
+      {"a width inside a table", "WIDTHS W2", "34:22", "34:7"},
+      {"a code given twice: the rest of its line is skipped", "WIDTHS W2", "35:22", "34:22"},
+      {"a pair table's line added", "WIDTHS W3", "END_WIDTHS", " 90:3\r\nEND_WIDTHS"},
+      {"an escape in a translation", "TRANSLATES T4", "<27>x", "<28>y<29>"},
+      {"a line end removed inside a table", "WIDTHS W1", "! widths\r\n", "! widths "},
+      {"a table renamed: its uses no longer find it", "", "WIDTHS W4", "WIDTHS W9"},
+      {"the rename undone", "", "WIDTHS W9", "WIDTHS W4"},
+      {"a closing line taken out", "WIDTHS W0", "END_WIDTHS\r\n", ""},
+      {"and typed again", "WIDTHS W0", "TRANSLATES T0", "END_WIDTHS\r\nTRANSLATES T0"},
+      {"a block added before the others", "", "WIDTHS W0",
+       "WIDTHS X\r\n 65:1\r\nEND_WIDTHS\r\nWIDTHS W0"},
+      {"a FONT line taken out", "TYPEFACE A", "    FONT\r\n        HEIGHT 10PT",
+       "        HEIGHT 10PT"},
+      {"a zero byte typed in a table's line", "WIDTHS W5", "40:52", std::string("40:5\0", 5) + "2"},
+  };
+  std::string text = ManyBlocks();
+  lsp::World world;
+  world.Set(Client::kUri, text, 1);
+  int version = 1;
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(e.what);
+    Apply(text, e);
+    const lsp::Document& d = world.Set(Client::kUri, text, ++version);
+    ExpectSameAnalysis(d.analysis, lsp::Analyze(d.bytes));
+    EXPECT_EQ(d.findings.size(), lint::LintSource(Client::kUri, d.bytes).size());
+  }
 }
 
 }  // namespace
