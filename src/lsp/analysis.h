@@ -43,6 +43,7 @@ struct TokenSpan {
   uint32_t start = 0;
   uint32_t end = 0;
   bool contains(uint64_t offset) const { return offset >= start && offset < end; }
+  bool touches(uint64_t offset) const { return offset >= start && offset <= end; }
   operator Span() const { return {start, end}; }
 };
 struct Token {
