@@ -1,5 +1,5 @@
-// Keeping the open documents read: every change is read again whole, in one walk that the
-// analysis and lint watch together.
+// Keeping the open documents read: every change is walked again whole, once for the analysis
+// and lint together, and the blocks it left alone keep the analysis of the last reading.
 #include "lsp/world.h"
 
 #include <algorithm>
