@@ -17,6 +17,10 @@ std::vector<Finding> LintSource(std::string_view sourceName, std::string_view by
   for (const std::string& name : options.enable) off.erase(name);
   LintObserver watch(bytes, off);
   watch.Run();
+  return TakeFindings(watch, options);
+}
+
+std::vector<Finding> TakeFindings(LintObserver& watch, const Options& options) {
   std::vector<Finding>& errors = watch.errors();
   std::vector<Finding> warnings = std::move(watch.warnings());
 

@@ -50,6 +50,10 @@ LintObserver::LintObserver(std::string_view bytes, std::set<std::string> off)
 
 void LintObserver::Run() {
   WatchCompilation(bytes_, *this, *this);
+  Finish();
+}
+
+void LintObserver::Finish() {
   checkLastLine();
   finish();
 }

@@ -38,6 +38,9 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
 
   // Watches the compiler's walk over the source.
   void Run();
+  // Ends a watch of a walk that another caller ran, with this as one of its watchers: the
+  // checks that need the whole source. Run does this itself.
+  void Finish();
   // The compiler's errors in its order, with their columns and notes.
   std::vector<Finding>& errors() { return errors_; }
   // The warnings, in the order found.
@@ -194,5 +197,8 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   bool proportional_ = false;
   FontSizes font_;
 };
+
+// The findings of a finished watch, in the order LintSource gives them; takes them from it.
+std::vector<Finding> TakeFindings(LintObserver& watch, const Options& options = {});
 
 }  // namespace wdc::lint

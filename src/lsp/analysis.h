@@ -25,7 +25,7 @@ const char* ContextName(Context context);
 // The keywords of the statements that `context` reads.
 const KeywordTable& KeywordsOf(Context context);
 
-enum class TokenKind {
+enum class TokenKind : uint8_t {
   kKeyword,
   kBlockName,
   kTypefaceClass,
@@ -37,8 +37,17 @@ enum class TokenKind {
   kIgnored,  // bytes the compiler reads past: after a statement, a zero byte or a cut
   kInvalid,
 };
+// A token's bytes: a document is at most 16 MiB, and a large one has hundreds of thousands
+// of tokens, so its offsets are kept in 32 bits.
+struct TokenSpan {
+  uint32_t start = 0;
+  uint32_t end = 0;
+  bool contains(uint64_t offset) const { return offset >= start && offset < end; }
+  bool touches(uint64_t offset) const { return offset >= start && offset <= end; }
+  operator Span() const { return {start, end}; }
+};
 struct Token {
-  Span span;
+  TokenSpan span;
   TokenKind kind = TokenKind::kIgnored;
   bool declaration = false;  // a block name where its block starts
   bool block = false;        // a keyword that opens or closes a block

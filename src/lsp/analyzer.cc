@@ -38,6 +38,23 @@ void Analyzer::Finish() {
   if (!std::is_sorted(a_.tokens.begin(), a_.tokens.end(), TokenBefore)) {
     std::stable_sort(a_.tokens.begin(), a_.tokens.end(), TokenBefore);
   }
+  // Vectors grown by doubling may keep as much again of slack; the analysis lives as long as
+  // the document.
+  Fit(a_.tokens);
+  Fit(a_.lines);
+  Fit(a_.widths);
+  Fit(a_.translations);
+  Fit(a_.escapes);
+}
+
+void Analyzer::Reserve(const Analysis& like) {
+  // An edit changes a few entries of each table: an eighth more is room for most of them.
+  auto room = [](size_t n) { return n + n / 8 + 16; };
+  a_.tokens.reserve(room(like.tokens.size()));
+  a_.lines.reserve(room(like.lines.size()));
+  a_.widths.reserve(room(like.widths.size()));
+  a_.translations.reserve(room(like.translations.size()));
+  a_.escapes.reserve(room(like.escapes.size()));
 }
 
 // A line's tail (its comment or ignored bytes) is made before its other tokens.
@@ -56,6 +73,7 @@ void Analyzer::lineRead(int status) {
   if (!recording_) return;
   SortLineTokens();
   closedHere_ = followedHere_ = false;
+  lent_ = false;
   const SourceReader::Spans& s = spans();
   lineStart_ = s.lineStart;
   if (status == status::kEndOfSource) {
@@ -68,6 +86,14 @@ void Analyzer::lineRead(int status) {
   }
   a_.lines.push_back({{s.lineStart, s.lineEnd}, Current()});
   lineNumber_ = static_cast<uint32_t>(a_.lines.size());
+  if (s.lineStart < lendUntil_ && depth_ > 0) {
+    // The lines of a lent block come one after the other: the first copies them all.
+    lent_ = true;
+    if (!lentLines_) LendLines(s.lineStart, lendUntil_);
+    lentLines_ = true;
+    lineTokens_ = a_.tokens.size();
+    return;
+  }
   // What follows the text: a comment, or bytes past a zero byte or the line's length.
   uint64_t raw = s.lineEnd - s.lineStart;
   uint64_t stored = std::min<uint64_t>(raw, SourceReader::kLineLength);
@@ -99,6 +125,7 @@ void Analyzer::blockStarted(BlockKind kind) {
   open_.firstLine = lineNumber_;
   statementBlock_ = BlockKind::kTopLevel;
   depth_ = 1;
+  LendBlock();
 }
 
 void Analyzer::DeclarationToken(Block& block) {
@@ -145,10 +172,11 @@ void Analyzer::statementRead(BlockKind block, int index, StatementUse use) {
     case StatementUse::kClosing:
       closedHere_ = true;
       closedKind_ = block;
-      KeywordToken(TokenKind::kKeyword, true);
+      if (!lent_) KeywordToken(TokenKind::kKeyword, true);
       return;
     case StatementUse::kUnknown:
     case StatementUse::kRepeated:
+      if (lent_) return;
       KeywordToken(TokenKind::kInvalid);
       IgnoreArgument();
       return;
@@ -161,12 +189,12 @@ void Analyzer::statementRead(BlockKind block, int index, StatementUse use) {
   statementIndex_ = index;
   bool font = (block == BlockKind::kTypeface && index == typeface_keyword::kTfFont) ||
               (block == BlockKind::kFont && index == font_keyword::kFFont);
-  KeywordToken(TokenKind::kKeyword, font);
+  if (!lent_) KeywordToken(TokenKind::kKeyword, font);
   if (font && block == BlockKind::kFont) followedHere_ = true;
 }
 
 void Analyzer::argumentRead(ArgumentUse use) {
-  if (!recording_) return;
+  if (!recording_ || lent_) return;
   switch (use) {
     case ArgumentUse::kIgnored:
       return IgnoreArgument();
@@ -211,7 +239,7 @@ void Analyzer::symbolDefined(BlockKind kind, const char* name, bool entered) {
 
 void Analyzer::blockLookedUp(BlockKind wanted, const char*, size_t from, size_t to,
                              int32_t record) {
-  if (!recording_) return;
+  if (!recording_ || lent_) return;
   NameReference(from, to, ContextOf(wanted), record >= 0);
   // A typeface list is cut at its commas.
   if (wanted == BlockKind::kTypeface && reader_->argument()[to] == ',') {
@@ -220,7 +248,7 @@ void Analyzer::blockLookedUp(BlockKind wanted, const char*, size_t from, size_t 
 }
 
 void Analyzer::receive(const Diagnostic& diagnostic) {
-  if (!recording_) return;
+  if (!recording_ || lent_) return;
   switch (diagnostic.message.id) {
     case msg::MessageId::kIllegalCommand:
       // Blocks tell of their own unknown statements; the top level has only this report.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "base/diagnostics.h"
 #include "lsp/analysis.h"
@@ -18,11 +20,26 @@ namespace wdc::lsp {
 class Analyzer final : public WalkObserver, public DiagnosticSink {
  public:
   Analyzer(std::string_view bytes, Analysis& a) : bytes_(bytes), a_(a) { a_.size = bytes.size(); }
+  // Makes room in the tables for as many entries as `like` has, and some more: the reading
+  // of an edited source, like its last one, then grows no table by copying it.
+  void Reserve(const Analysis& like);
+  // Lends this reading the painting of `earlier`, the reading of `earlierBytes`: a block that
+  // an edit left alone, with its lines and their line ends, takes the tokens, names and
+  // tables of its lines from it, as long as the first pass defines the same names in the
+  // same places. Call before the walk.
+  void Reuse(const Analysis& earlier, std::string_view earlierBytes);
+  // Whether the source must be read again without lending, once the walk is over: when lines
+  // were lent and the walk stopped half way (`whole` false), or its blocks differ from the
+  // earlier ones (an edit moved a block's end, say).
+  bool NeedsRereading(bool whole) const;
   // Puts the last line's tokens in order once the walk is over.
   void Finish();
 
   void walkStarted(const SourceReader& reader) override { reader_ = &reader; }
-  void passStarted(int pass) override { recording_ = pass == 2; }
+  void passStarted(int pass) override {
+    recording_ = pass == 2;
+    if (recording_) lending_ = SameDefinitions();
+  }
   void lineRead(int status) override;
   void blockStarted(BlockKind kind) override;
   void blockEnded(BlockKind kind) override;
@@ -43,6 +60,22 @@ class Analyzer final : public WalkObserver, public DiagnosticSink {
   }
   static bool TokenBefore(const Token& x, const Token& y) { return x.span.start < y.span.start; }
   void SortLineTokens();
+  // --- lending (reuse.cc) ---
+  // The offset in the earlier source of `offset` outside the edit, and back.
+  uint64_t Earlier(uint64_t offset) const { return offset < same_ ? offset : offset - shift_; }
+  uint64_t Later(uint64_t offset) const { return offset < same_ ? offset : offset + shift_; }
+  // Whether the first pass defined the names the earlier one did, in the same places.
+  bool SameDefinitions() const;
+  // At the opening of a top-level block: whether the earlier reading has it whole, outside
+  // the edit; its lines are then lent up to `lendUntil_`.
+  void LendBlock();
+  // Copies the earlier reading's painting of the lines in [start, end) of this source.
+  void LendLines(uint64_t start, uint64_t end);
+  // Gives back the room of a table when more than a quarter of it is unused.
+  template <typename Table>
+  static void Fit(Table& t) {
+    if (t.capacity() - t.size() > t.capacity() / 4) t.shrink_to_fit();
+  }
   void Close(Block& block, BlockKind kind);
   void DeclarationToken(Block& block);
 
@@ -51,7 +84,10 @@ class Analyzer final : public WalkObserver, public DiagnosticSink {
   const SourceReader::Spans& spans() const { return reader_->spans(); }
   uint64_t At(size_t lineOffset) const { return lineStart_ + lineOffset; }
   void Emit(uint64_t start, uint64_t end, TokenKind kind, bool declaration = false) {
-    if (end > start) a_.tokens.push_back({{start, end}, kind, declaration});
+    if (end > start) {
+      a_.tokens.push_back(
+          {{static_cast<uint32_t>(start), static_cast<uint32_t>(end)}, kind, declaration});
+    }
   }
   void EmitLine(size_t from, size_t to, TokenKind kind) { Emit(At(from), At(to), kind); }
   size_t ArgumentLength() const { return std::strlen(reader_->argument()); }
@@ -95,6 +131,18 @@ class Analyzer final : public WalkObserver, public DiagnosticSink {
   bool closedHere_ = false;
   BlockKind closedKind_ = BlockKind::kTopLevel;
   bool followedHere_ = false;
+
+  // The earlier reading and the edit between it and this source: bytes [same_, editEnd_) of
+  // this source replace bytes [same_, earlierEnd_) of the earlier one; `shift_` is the
+  // difference (modulo 2^64, as the offsets are added to it).
+  const Analysis* earlier_ = nullptr;
+  uint64_t same_ = 0, editEnd_ = 0, earlierEnd_ = 0, shift_ = 0;
+  bool lending_ = false;    // the first pass defined the names the earlier one did
+  uint64_t lendUntil_ = 0;  // the end of the block whose lines are lent
+  bool lent_ = false;       // the current line's painting is lent
+  bool lentLines_ = false;  // the painting of the lent block's lines is copied
+  // The blocks whose lines were lent: their indices in a_.blocks and in the earlier reading's.
+  std::vector<std::pair<size_t, size_t>> lentBlocks_;
 };
 
 }  // namespace wdc::lsp

@@ -122,7 +122,7 @@ void Analyzer::ByteItem(const char* p, const char* end) {
 }
 
 void Analyzer::pairRead(BlockKind block, const TablePair& pair) {
-  if (!recording_) return;
+  if (!recording_ || lent_) return;
   const char* colon = pair.code + std::strlen(pair.code);
   if (pair.repeated) {
     // The compiler reports the byte and skips the rest of the line.

@@ -206,7 +206,8 @@ class Server {
       }
       const Document* open = world_.Find(uri);
       // Ranges count in the editor's text, which is UTF-8 whatever the source's code page.
-      EditedText text(open != nullptr ? open->text : std::string(), world_.encoding);
+      EditedText text =
+          open != nullptr ? world_.Edited(*open) : EditedText(std::string(), world_.encoding);
       for (const json& change : changes) {
         const std::string& replacement = change.at("text").get_ref<const std::string&>();
         if (!change.contains("range")) {
@@ -227,7 +228,7 @@ class Server {
         text.Replace(start, end, replacement);
       }
       if (text.text().size() > kMaxDocument) return TooLarge(uri);
-      Publish(world_.Set(uri, text.text(), VersionParam(doc)));
+      Publish(world_.Set(uri, std::move(text), VersionParam(doc)));
     } else if (method == "workspace/didChangeConfiguration") {
       // {"settings": {"wdr": {"codePage": ...}}}; other settings are not the server's.
       const json& settings = params.at("settings");

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace wdc::lsp {
@@ -44,6 +45,15 @@ class LineIndex {
   // them as the editor does.
   LineIndex(std::string_view bytes, CodePage page, PositionEncoding encoding,
             std::vector<LostCharacter> lost = {});
+  // The same, with the line starts of `bytes` known: as EditedText::starts() gives them for a
+  // text of the same line ends at the same offsets.
+  LineIndex(std::string_view bytes, std::vector<uint64_t> starts, CodePage page,
+            PositionEncoding encoding, std::vector<LostCharacter> lost = {})
+      : bytes_(bytes),
+        page_(page),
+        encoding_(encoding),
+        starts_(std::move(starts)),
+        lost_(std::move(lost)) {}
 
   Position ToPosition(uint64_t offset) const;
   // The offset of a position; a position past a line's end is its end, a line past the last
@@ -70,6 +80,9 @@ class LineIndex {
 class EditedText {
  public:
   EditedText(std::string text, PositionEncoding encoding);
+  // A text whose line starts are known, as starts() gave them.
+  EditedText(std::string text, std::vector<uint64_t> starts, PositionEncoding encoding)
+      : text_(std::move(text)), encoding_(encoding), starts_(std::move(starts)) {}
 
   // The offset of a position; a position past a line's end is its end, a line past the last
   // the end of the text.
@@ -78,6 +91,11 @@ class EditedText {
   void Replace(uint64_t start, uint64_t end, std::string_view replacement);
   const std::string& text() const { return text_; }
   size_t lineCount() const { return starts_.size(); }
+  // The offsets where lines start, the first 0.
+  const std::vector<uint64_t>& starts() const { return starts_; }
+  // Gives up the text and its line starts to their next keeper.
+  std::string TakeText() { return std::move(text_); }
+  std::vector<uint64_t> TakeStarts() { return std::move(starts_); }
 
  private:
   // Whether a line starts at `offset` (> 0): a line end is right before it.

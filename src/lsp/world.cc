@@ -1,10 +1,16 @@
-// Keeping the open documents read: every change is read again whole.
+// Keeping the open documents read: every change is walked again whole, once for the analysis
+// and lint together, and the blocks it left alone keep the analysis of the last reading.
 #include "lsp/world.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
+
+#include "lint/lint_observer.h"
+#include "lsp/analyzer.h"
+#include "walk/fan_out.h"
+#include "walk/watch.h"
 
 namespace wdc::lsp {
 
@@ -47,18 +53,40 @@ int64_t VersionParam(const json& textDocument) {
   throw RequestError{error::kInvalidParams, "a version is a whole number"};
 }
 
-Document& World::Set(const std::string& uri, std::string_view text, int64_t version) {
+Document& World::Set(const std::string& uri, EditedText text, int64_t version) {
   // The new reading is made whole before it replaces the old one: running out of memory half
   // way leaves the old document as it was, its line index still over its own bytes. The
   // document lives on the heap, so that the index's view of its bytes survives the swap.
   auto d = std::make_unique<Document>();
   d->uri = uri;
   d->version = version;
-  d->text = std::string(text);
-  d->bytes = ToSourceBytes(text, codePage, &d->lost);
-  d->index = LineIndex(d->bytes, codePage, encoding, d->lost);
-  d->analysis = Analyze(d->bytes);
-  d->findings = lint::LintSource(uri, d->bytes);
+  d->textStarts = text.TakeStarts();
+  d->text = text.TakeText();
+  d->bytes = ToSourceBytes(d->text, codePage, &d->lost);
+  // A source of as many bytes as its text has characters of one byte only: its lines are the
+  // text's.
+  if (d->bytes.size() == d->text.size()) {
+    d->index = LineIndex(d->bytes, d->textStarts, codePage, encoding, d->lost);
+  } else {
+    d->index = LineIndex(d->bytes, codePage, encoding, d->lost);
+  }
+  {
+    Analyzer analyzer(d->bytes, d->analysis);
+    auto old = documents_.find(uri);
+    if (old != documents_.end() && old->second) {
+      analyzer.Reserve(old->second->analysis);
+      analyzer.Reuse(old->second->analysis, old->second->bytes);
+    }
+    lint::LintObserver lint(d->bytes);
+    FanOut both({{&analyzer, &analyzer}, {&lint, &lint}});
+    bool whole = WatchCompilation(d->bytes, both, both);
+    analyzer.Finish();
+    lint.Finish();
+    d->findings = lint::TakeFindings(lint);
+    // The blocks came out other than the earlier reading had them: what was lent may not
+    // hold, and the analysis is made again from the walk alone.
+    if (analyzer.NeedsRereading(whole)) d->analysis = Analyze(d->bytes);
+  }
   auto slot = documents_.find(uri);
   if (slot == documents_.end()) slot = documents_.emplace(uri, nullptr).first;
   slot->second.swap(d);

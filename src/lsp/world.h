@@ -22,8 +22,9 @@ using nlohmann::json;
 struct Document {
   std::string uri;
   int64_t version = 0;
-  std::string text;   // the editor's text, as the client sent it
-  std::string bytes;  // the source's bytes in its code page
+  std::string text;                  // the editor's text, as the client sent it
+  std::vector<uint64_t> textStarts;  // where its lines start, kept for its next edit
+  std::string bytes;                 // the source's bytes in its code page
   LineIndex index;
   Analysis analysis;
   std::vector<lint::Finding> findings;
@@ -59,6 +60,7 @@ int64_t VersionParam(const json& textDocument);
 
 // The largest document the server reads, in the bytes of the editor's text.
 inline constexpr size_t kMaxDocument = size_t{16} << 20;
+static_assert(kMaxDocument <= UINT32_MAX, "a token's offsets are of 32 bits");
 
 class World {
  public:
@@ -67,7 +69,12 @@ class World {
   bool recordNumbers = true;  // inlay hints of the record each block becomes
 
   // Opens or replaces a document with the editor's text, and reads it.
-  Document& Set(const std::string& uri, std::string_view text, int64_t version);
+  Document& Set(const std::string& uri, std::string_view text, int64_t version) {
+    return Set(uri, EditedText(std::string(text), encoding), version);
+  }
+  Document& Set(const std::string& uri, EditedText text, int64_t version);
+  // The editor's text of an open document, ready for its next edits.
+  EditedText Edited(const Document& d) const { return EditedText(d.text, d.textStarts, encoding); }
   void Close(const std::string& uri);
   // The open document of `uri`, or nullptr.
   const Document* Find(const std::string& uri) const;
