@@ -21,6 +21,8 @@ std::vector<Finding> LintSource(std::string_view sourceName, std::string_view by
 }
 
 std::vector<Finding> TakeFindings(LintObserver& watch, const Options& options) {
+  std::set<std::string> off(options.disable.begin(), options.disable.end());
+  for (const std::string& name : options.enable) off.erase(name);
   std::vector<Finding>& errors = watch.errors();
   std::vector<Finding> warnings = std::move(watch.warnings());
 

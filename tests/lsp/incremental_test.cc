@@ -98,7 +98,11 @@ void ExpectLikeAFreshReading(const std::vector<Edit>& edits, std::string text, b
     ASSERT_FALSE(expected.is_null());
     EXPECT_EQ(DiagnosticsOf(kept, version), expected);
     for (int k = 0; k < static_cast<int>(std::size(kRequests)); ++k) {
-      EXPECT_EQ(kept.result(version * kStride + k), read.result(1 + k)) << kRequests[k];
+      // The result ids of semantic tokens count the answers of each session, not the text.
+      json got = kept.result(version * kStride + k), want = read.result(1 + k);
+      if (got.is_object()) got.erase("resultId");
+      if (want.is_object()) want.erase("resultId");
+      EXPECT_EQ(got, want) << kRequests[k];
     }
   }
 }
