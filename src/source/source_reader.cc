@@ -228,6 +228,11 @@ void SourceReader::tellLine(int result, size_t count, size_t zero, size_t commen
 }
 
 int SourceReader::skipLineUnless(const char* word) {
+  const char* const words[] = {word, ""};
+  return skipLineUnless(words);
+}
+
+int SourceReader::skipLineUnless(const char* const* words) {
   const uint8_t* start = block_ + blockPos_;
   const uint8_t* end = block_ + blockFill_;
   const uint8_t* stop =
@@ -247,10 +252,20 @@ int SourceReader::skipLineUnless(const char* word) {
   }
   const uint8_t* p = start;
   while (p < q && isBlank(*p)) ++p;
-  const uint8_t* w = reinterpret_cast<const uint8_t*>(word);
-  while (p < q && *w != 0 && foldByte(*p) == *w) ++p, ++w;
-  // A line that starts with the word is read in full.
-  if (*w == 0 && (p == q || isBlank(*p) || *p == '!')) return ReadInFull(nextLine());
+  const uint8_t* wordStart = p;
+  while (p < q && !isBlank(*p) && *p != '!') ++p;
+  // The first word ends at a blank, the line's end or a "!": no word looked for holds a
+  // double quote, so a "!" right after one of them always starts a comment. A word too
+  // long to be a keyword is read in full rather than judged on its cut.
+  size_t length = static_cast<size_t>(p - wordStart);
+  if (length > kKeywordLength) return ReadInFull(nextLine());
+  for (; words[0][0] != 0; ++words) {
+    const uint8_t* w = reinterpret_cast<const uint8_t*>(words[0]);
+    size_t k = 0;
+    while (k < length && w[k] != 0 && foldByte(wordStart[k]) == w[k]) ++k;
+    // A line that starts with one of the words is read in full.
+    if (k == length && w[k] == 0) return ReadInFull(nextLine());
+  }
   ++lineNumber_;
   spans_.split = false;
   blockPos_ = static_cast<size_t>(next - block_);
