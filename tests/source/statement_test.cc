@@ -196,7 +196,8 @@ TEST(SkipLineUnlessTest, PassesOverTheLinesWhoseKeywordIsNoneOfTheWords) {
       {"   ", false},
       {"END_COMMANDSX", false},
       {"NAME \"FLAGS\"", false},
-      {std::string(40, 'F'), true},  // longer than a keyword: read, not judged
+      {std::string(40, 'F'), false},  // cut to a keyword's length, still none of them
+      {"FLAGS" + std::string(40, 'S'), false},
       {std::string("FLAGS\0", 6), true},
       {"\x1A"
        "FLAGS",
