@@ -215,11 +215,15 @@ TEST(SkipLineUnlessTest, PassesOverTheLinesWhoseKeywordIsNoneOfTheWords) {
     ASSERT_TRUE(open(exact, c.line));
     exact.reader.nextLine();
     int s = f.reader.skipLineUnless(words);
-    EXPECT_EQ(s, c.read ? 1 : 0);
+    // A reader whose block cannot hold the line whole reads every line in full.
+    if (SourceReader::kBlockSize > 1024) {
+      EXPECT_EQ(s, c.read ? 1 : 0);
+    }
     EXPECT_EQ(f.reader.lineNumber(), 2);
     if (s == 1) {
       EXPECT_STREQ(f.reader.lineText(), exact.reader.lineText());
     } else {
+      EXPECT_EQ(s, 0);
       EXPECT_LE(exact.reader.splitStatement(table), 0);
     }
     EXPECT_EQ(f.reader.nextLine(), 4);
