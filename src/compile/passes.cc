@@ -13,12 +13,33 @@ namespace {
 
 using namespace top_level_keyword;
 
-// Reads the block's lines up to its closing keyword, handing each other line to `onLine`.
-// Reports the missing closing line when the source ends first.
-template <typename OnLine>
-bool SkimBlock(Compilation& c, const KeywordTable& table, OnLine onLine) {
+// The first words of the lines the first pass acts on, at the top level and in each block
+// it skims: the other lines are counted, not read, when no tool watches the walk.
+constexpr const char* kBlockWords[] = {"COMMANDS", "TYPEFACE", "TRANSLATES", "WIDTHS", "MODEL", ""};
+constexpr const char* kCommandsWords[] = {"END_COMMANDS", "FLAGS", "USE_DYL", "HP_PCL_COMPATIBLE",
+                                          ""};
+constexpr const char* kTypefaceWords[] = {"END_TYPEFACE", "COMMAND", ""};
+constexpr const char* kModelWords[] = {"END_MODEL", "NAME", ""};
+
+// Moves to the next line whose first word is one of `words`, or to the next line at all
+// when a tool watches; false at the end of the source.
+bool NextLineOf(Compilation& c, const char* const* words) {
   SourceReader& r = c.reader;
-  while (r.nextLine() != status::kEndOfSource) {
+  if (c.observer != nullptr) return r.nextLine() != status::kEndOfSource;
+  for (;;) {
+    int s = r.skipLineUnless(words);
+    if (s == status::kEndOfSource) return false;
+    if (s != 0) return true;
+  }
+}
+
+// Reads the block's lines up to its closing keyword, handing each other line to `onLine`,
+// which acts only on lines that start with one of `words`. Reports the missing closing line
+// when the source ends first.
+template <typename OnLine>
+bool SkimBlock(Compilation& c, const KeywordTable& table, const char* const* words, OnLine onLine) {
+  SourceReader& r = c.reader;
+  while (NextLineOf(c, words)) {
     if (r.splitStatement(table) == kCloseIndex) return true;
     onLine();
   }
@@ -29,7 +50,7 @@ bool SkimBlock(Compilation& c, const KeywordTable& table, OnLine onLine) {
 // A block whose lines the first pass does not read: only the first word of each line is
 // looked at, for the closing keyword, unless a tool watches the walk.
 bool SkipBlock(Compilation& c, const KeywordTable& table) {
-  if (c.observer != nullptr) return SkimBlock(c, table, [] {});
+  if (c.observer != nullptr) return SkimBlock(c, table, nullptr, [] {});
   SourceReader& r = c.reader;
   const char* close = table.words[kCloseIndex];
   for (int s; (s = r.skipLineUnless(close)) != status::kEndOfSource;) {
@@ -77,7 +98,7 @@ void FirstPass(Compilation& c) {
   c.header.globalFlags = 0;
 
   bool closed = true;
-  while (closed && r.nextLine() != status::kEndOfSource) {
+  while (closed && NextLineOf(c, kBlockWords)) {
     int index = r.splitStatement(kTopLevelKeywords);
     if (index < kCommands || index > kModel) continue;
     const auto kind = static_cast<BlockKind>(index);
@@ -85,12 +106,12 @@ void FirstPass(Compilation& c) {
     switch (index) {
       case kCommands:
         ++c.recordCounter;
-        closed = SkimBlock(c, kCommandsKeywords, [&] { ReadGlobalFlag(c); });
+        closed = SkimBlock(c, kCommandsKeywords, kCommandsWords, [&] { ReadGlobalFlag(c); });
         break;
       case kTypeface:
         ++c.recordCounter;
         DefineBlockName(c, kind);
-        closed = SkimBlock(c, kTypefaceKeywords, [&] {
+        closed = SkimBlock(c, kTypefaceKeywords, kTypefaceWords, [&] {
           if (r.keywordIs("COMMAND")) c.fontCommands.DefineFontCommand(r.argument());
         });
         break;
@@ -102,7 +123,7 @@ void FirstPass(Compilation& c) {
         break;
       default:  // kModel
         ++c.recordCounter;
-        closed = SkimBlock(c, kModelKeywords, [&] {
+        closed = SkimBlock(c, kModelKeywords, kModelWords, [&] {
           if (!r.keywordIs("NAME")) return;
           c.models.AddModel(r.argument(), c.recordCounter);
           if (o != nullptr) o->modelNamed(r.argument());

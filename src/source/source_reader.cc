@@ -1,6 +1,7 @@
 // Line reader, comment rule, statement splitter and the scanners over the current line.
 #include "source/source_reader.h"
 
+#include <array>
 #include <cstring>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -49,6 +50,16 @@ const uint8_t* FindSpecial(const uint8_t* p, const uint8_t* end) {
 
 // What skipLineUnless returns for a line read in full: the end of the source, or 1.
 int ReadInFull(int status) { return status == status::kEndOfSource ? status : 1; }
+
+// A word of a statement ends at a blank or at the end of the text.
+constexpr std::array<bool, 256> MakeEndsWordTable() {
+  std::array<bool, 256> t = chars_detail::kBlank;
+  t[0] = true;
+  return t;
+}
+constexpr std::array<bool, 256> kEndsWord = MakeEndsWordTable();
+inline bool EndsWord(char c) { return kEndsWord[static_cast<unsigned char>(c)]; }
+inline char FoldChar(char c) { return static_cast<char>(foldByte(static_cast<unsigned char>(c))); }
 
 // No such byte in the line.
 constexpr size_t kNoMark = SourceReader::kLineLength + 1;
@@ -228,6 +239,11 @@ void SourceReader::tellLine(int result, size_t count, size_t zero, size_t commen
 }
 
 int SourceReader::skipLineUnless(const char* word) {
+  const char* const words[] = {word, ""};
+  return skipLineUnless(words);
+}
+
+int SourceReader::skipLineUnless(const char* const* words) {
   const uint8_t* start = block_ + blockPos_;
   const uint8_t* end = block_ + blockFill_;
   const uint8_t* stop =
@@ -247,10 +263,18 @@ int SourceReader::skipLineUnless(const char* word) {
   }
   const uint8_t* p = start;
   while (p < q && isBlank(*p)) ++p;
-  const uint8_t* w = reinterpret_cast<const uint8_t*>(word);
-  while (p < q && *w != 0 && foldByte(*p) == *w) ++p, ++w;
-  // A line that starts with the word is read in full.
-  if (*w == 0 && (p == q || isBlank(*p) || *p == '!')) return ReadInFull(nextLine());
+  // The first word ends at a blank, the line's end or a "!": no word looked for holds a
+  // double quote, so a "!" right after one of them always starts a comment.
+  const unsigned char first = p < q ? foldByte(*p) : 0;
+  for (; first != 0 && words[0][0] != 0; ++words) {
+    const uint8_t* w = reinterpret_cast<const uint8_t*>(words[0]);
+    if (w[0] != first) continue;
+    const uint8_t* r = p + 1;
+    ++w;
+    while (r < q && *w != 0 && foldByte(*r) == *w) ++r, ++w;
+    // A line that starts with one of the words is read in full.
+    if (*w == 0 && (r == q || isBlank(*r) || *r == '!')) return ReadInFull(nextLine());
+  }
   ++lineNumber_;
   spans_.split = false;
   blockPos_ = static_cast<size_t>(next - block_);
@@ -260,16 +284,13 @@ int SourceReader::skipLineUnless(const char* word) {
 int SourceReader::splitStatement(const KeywordTable& table) {
   const char* p = skipBlanks(line_);
   size_t k = 0;
-  while (k < kKeywordLength && *p != 0 && !isBlank(static_cast<unsigned char>(*p))) {
-    keyword_[k++] = *p++;
-  }
+  for (; k < kKeywordLength && !EndsWord(p[k]); ++k) keyword_[k] = FoldChar(p[k]);
+  p += k;
   keyword_[k] = 0;
-  if (observer_ != nullptr && k == kKeywordLength && *p != 0 &&
-      !isBlank(static_cast<unsigned char>(*p))) {
+  if (observer_ != nullptr && k == kKeywordLength && !EndsWord(*p)) {
     observer_->decisionTaken(Decision::kKeywordCut, {static_cast<uint16_t>(p - line_),
                                                      static_cast<uint16_t>(skipWord(p) - line_)});
   }
-  foldUpper(keyword_);
   spans_.keywordEnd = static_cast<uint16_t>(p - line_);
   spans_.keywordStart = static_cast<uint16_t>(spans_.keywordEnd - k);
 
@@ -292,11 +313,9 @@ int SourceReader::splitStatement(const KeywordTable& table) {
     if (*p == '"') ++p;
   } else {
     spans_.closed = false;
-    while (a < kArgumentLength && *p != 0 && !isBlank(static_cast<unsigned char>(*p))) {
-      argument_[a++] = *p++;
-    }
+    for (; a < kArgumentLength && !EndsWord(p[a]); ++a) argument_[a] = FoldChar(p[a]);
+    p += a;
     argument_[a] = 0;
-    foldUpper(argument_);
   }
   spans_.argumentEnd = static_cast<uint16_t>(p - line_);
   spans_.split = true;

@@ -62,6 +62,9 @@ class SourceReader : public SourcePosition {
   // block, reads it as nextLine does and returns 1, or -36 at the end of the source. For a
   // walk that no tool watches.
   int skipLineUnless(const char* word);
+  // The same for a list of words ended by an empty text: a line whose first word is any of
+  // them is read in full.
+  int skipLineUnless(const char* const* words);
   // Splits the current line into keyword and argument; 0 for an empty statement, else
   // the keyword's index in `table`, or -1.
   int splitStatement(const KeywordTable& table);
