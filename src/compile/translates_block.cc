@@ -96,6 +96,7 @@ void ReadCommonTranslatePairs(Compilation& c, TranslateTable& t) {
       TablePair pair{q.code, static_cast<uint16_t>(q.code - line), q.codeValue};
       pair.value = q.value;
       pair.valueAt = static_cast<uint16_t>(q.value - line);
+      pair.plain = true;
       o->pairRead(BlockKind::kTranslates, pair);
     }
     char byte = static_cast<char>(q.valueValue);

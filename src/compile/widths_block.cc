@@ -91,6 +91,7 @@ void ReadCommonWidthPairs(Compilation& c, uint8_t* widths) {
       TablePair pair{q.code, static_cast<uint16_t>(q.code - line), q.codeValue};
       pair.value = q.value;
       pair.valueAt = static_cast<uint16_t>(q.value - line);
+      pair.plain = true;
       o->pairRead(BlockKind::kWidths, pair);
       if (q.valueValue == 0) c.observeDecision(Decision::kWidthZero, r.spanOf(msg::Subject::kItem));
     }

@@ -11,6 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "base/chars.h"
 #include "base/status.h"
 #include "source/source_reader.h"
@@ -84,6 +88,67 @@ bool SplitWords(std::string_view text, Word word, std::string_view* comment) {
     word(text.substr(start, i - start));
   }
   return true;
+}
+
+// Whether text[from, to) holds words of plain bytes one blank apart, and nothing before the
+// first or after the last: no comment mark, fixed byte or other blank, and no quote unless
+// `quotes`. A line without a comment mark may have quotes: however they pair, a line whose
+// only blanks are single ones between words keeps its bytes.
+bool PlainWords(std::string_view text, size_t from, size_t to, bool quotes) {
+  if (from >= to || text[from] == ' ' || text[to - 1] == ' ') return false;
+  // A plain byte is above '!', and no backslash and no 0xFF, which is a blank.
+  auto plain = [quotes](unsigned char c) {
+    return (c > '"' || (quotes && c == '"')) && c != '\\' && c != 0xFF;
+  };
+  size_t i = from + 1;
+#ifdef __SSE2__
+  const __m128i space = _mm_set1_epi8(' '), quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\'), nbsp = _mm_set1_epi8(static_cast<char>(0xFF));
+  const __m128i allowed = quotes ? quote : space;
+  for (; i + 16 <= to; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i - 1));
+    __m128i blank = _mm_cmpeq_epi8(v, space);
+    __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, quote), v);
+    low = _mm_andnot_si128(_mm_or_si128(blank, _mm_cmpeq_epi8(v, allowed)), low);
+    __m128i bad =
+        _mm_or_si128(low, _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, nbsp)));
+    bad = _mm_or_si128(bad, _mm_and_si128(blank, _mm_cmpeq_epi8(before, space)));
+    if (_mm_movemask_epi8(bad) != 0) return false;
+  }
+#endif
+  for (; i < to; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == ' ' ? text[i - 1] == ' ' : !plain(c)) return false;
+  }
+  return true;
+}
+
+// Whether a line is in the layout already: `indent` blanks, then words of plain bytes one
+// blank apart, then a comment in its column, either of them alone. Most lines of a source
+// that is kept formatted are so, and one look at each byte tells it.
+bool LaidOut(std::string_view text, size_t indent) {
+  const size_t n = text.size();
+  if (n == 0) return true;  // an empty line stays empty
+  if (n <= indent) return false;
+  for (size_t i = 0; i < indent; ++i) {
+    if (text[i] != ' ') return false;
+  }
+  const void* mark = std::memchr(text.data() + indent, '!', n - indent);
+  if (mark == nullptr) return PlainWords(text, indent, n, true);
+  const size_t bang = static_cast<size_t>(static_cast<const char*>(mark) - text.data());
+  // The comment runs to its last byte that is no blank, and has no fixed byte.
+  const ByteClasses& classOf = Classes();
+  if (classOf(text[n - 1]) == kBlankByte) return false;
+  for (size_t i = bang + 1; i < n; ++i) {
+    if (classOf(text[i]) == kFixedByte) return false;
+  }
+  if (bang == indent) return true;
+  // The code before it, then blanks up to the comment's column, or one blank past it.
+  size_t code = bang;
+  while (code > indent && text[code - 1] == ' ') --code;
+  const size_t blanks = code + 1 < kCommentColumn ? kCommentColumn - code : 1;
+  return code != bang && bang - code == blanks && PlainWords(text, indent, code, false);
 }
 
 // The lines of a file one after another, as NextLine cuts them: where the next CR and the
@@ -296,6 +361,11 @@ class Layout final : public WalkObserver, public DiagnosticSink {
   std::string_view Text(const Reading* r, const Line& line) {
     // A line the compiler never delivered, as the last one without a line end, stays as it is.
     if (r == nullptr || line.end.empty() || line.text.size() > SourceReader::kLineLength) {
+      return line.text;
+    }
+    // The argument of a statement may want a column of its own; any other line that is laid
+    // out already stays as it is.
+    if ((r->kind != kStatements || !r->statement) && LaidOut(line.text, kIndent * r->depth)) {
       return line.text;
     }
     std::string& text = text_;

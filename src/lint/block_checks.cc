@@ -287,14 +287,17 @@ void LintObserver::pairRead(BlockKind block, const TablePair& pair) {
 
 void LintObserver::widthPair(const TablePair& pair) {
   widthCode_ = pair.codeValue;
-  checkNumber(pair.code, 10, true, pair.codeAt, "the code");
-  if (pair.codeValue < 0 || pair.repeated || pair.value == nullptr) return;
-  checkNumber(pair.value, 10, true, pair.valueAt, "the width");
+  // A plain pair has nothing after its numbers: of a table's million, most are so.
+  if (!pair.plain) {
+    checkNumber(pair.code, 10, true, pair.codeAt, "the code");
+    if (pair.codeValue < 0 || pair.repeated || pair.value == nullptr) return;
+    checkNumber(pair.value, 10, true, pair.valueAt, "the width");
+  }
   if (pair.codeValue == ' ' && parseByteValue(pair.value) > 0) spaceHasWidth_ = true;
 }
 
 void LintObserver::translatePair(const TablePair& pair) {
-  checkNumber(pair.code, 10, true, pair.codeAt, "the code");
+  if (!pair.plain) checkNumber(pair.code, 10, true, pair.codeAt, "the code");
   if (pair.codeValue >= 0) {
     const char* end = pair.code + (*pair.code == '+' || *pair.code == '-');
     while (*end >= '0' && *end <= '9') ++end;
@@ -310,7 +313,7 @@ void LintObserver::translatePair(const TablePair& pair) {
     }
   }
   if (!pair.quoted) {
-    checkNumber(pair.value, 10, true, pair.valueAt, "the value");
+    if (!pair.plain) checkNumber(pair.value, 10, true, pair.valueAt, "the value");
     return;
   }
   uint32_t valueAt = pair.valueAt;

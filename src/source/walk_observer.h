@@ -73,6 +73,9 @@ struct TablePair {
   bool quoted = false;
   // A width pair whose code was given a width before: the rest of the line is skipped.
   bool repeated = false;
+  // The code and the value are each one to three decimal digits and a byte, with nothing
+  // after them: written as plainly as a number can be.
+  bool plain = false;
 };
 
 class WalkObserver {

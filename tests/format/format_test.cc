@@ -93,6 +93,49 @@ TEST(Format, CanonicalLayout) {
   EXPECT_EQ(FormatSource(source), expected);
 }
 
+// A line of pairs is kept when it is in the layout, and one blank or column off it is laid
+// out: the lines that are kept are told apart from the others by a scan of their own.
+TEST(Format, LinesOfPairsNearTheLayout) {
+  struct Case {
+    const char* label;
+    std::string line;      // inside a TRANSLATES block
+    std::string expected;  // as formatted
+  };
+  const std::string code = "    65:1 66:2";
+  const std::string toColumn(44 - code.size(), ' ');
+  const std::string longCode = "    " + std::string(50, '7') + ":1";
+  const Case cases[] = {
+      {"in the layout", code, code},
+      {"two blanks between pairs", "    65:1  66:2", code},
+      {"a blank after the last pair", code + " ", code},
+      {"a tab between pairs", "    65:1\t66:2", code},
+      {"a no-break space between pairs",
+       "    65:1\xFF"
+       "66:2",
+       code},
+      {"indented one too far", " " + code, code},
+      {"indented one too little", code.substr(1), code},
+      {"two blanks past the first 16 bytes", "    65:1 66:2 67:3 68:4  69:5",
+       "    65:1 66:2 67:3 68:4 69:5"},
+      {"a quoted value keeps its blanks", "    65:\"a  b\" 66:2", "    65:\"a  b\" 66:2"},
+      {"a mark inside quotes is no comment", "    65:\"a !b\"  66:2", "    65:\"a !b\" 66:2"},
+      {"a comment in its column", code + toColumn + "! c", code + toColumn + "! c"},
+      {"a comment a column short", code + toColumn.substr(1) + "! c", code + toColumn + "! c"},
+      {"a comment a column past", code + toColumn + " ! c", code + toColumn + "! c"},
+      {"a comment with a blank after it", code + toColumn + "! c ", code + toColumn + "! c"},
+      {"a comment after long pairs", longCode + " ! c", longCode + " ! c"},
+      {"two blanks before it after long pairs", longCode + "  ! c", longCode + " ! c"},
+      {"a comment alone", "    ! a  note", "    ! a  note"},
+      {"a comment alone, indented too far", "      ! a note", "    ! a note"},
+      {"a blank line", "   ", ""},
+  };
+  for (const Case& c : cases) {
+    std::string source = "TRANSLATES T\n" + c.line + "\nEND_TRANSLATES\n";
+    EXPECT_EQ(FormatSource(source), "TRANSLATES T\n" + c.expected + "\nEND_TRANSLATES\n")
+        << c.label;
+  }
+}
+
 // Lines whose blanks carry meaning, or that would grow past what the reader keeps, stay as
 // they are but for their indentation.
 TEST(Format, KeepsWhatItCannotMove) {

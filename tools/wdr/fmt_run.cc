@@ -33,7 +33,10 @@ void AppendLine(char mark, const format::Line& line, std::string* out) {
 // Whether the layout changes any line.
 class Changes final : public format::LayoutSink {
  public:
-  void line(const format::Line& line, std::string_view text) override { any |= text != line.text; }
+  // A line the layout leaves as it is comes back as the source's own bytes.
+  void line(const format::Line& line, std::string_view text) override {
+    any |= text.data() != line.text.data() && text != line.text;
+  }
   bool any = false;
 };
 
@@ -64,7 +67,7 @@ class Rewriter final : public format::LayoutSink {
   Rewriter(std::string_view source, FileRewrite& file) : source_(source), file_(file) {}
   void line(const format::Line& line, std::string_view text) override {
     if (!changed_) {
-      if (text == line.text) return;
+      if (text.data() == line.text.data() || text == line.text) return;
       changed_ = true;
       file_.write(source_.substr(0, line.start));
     }
