@@ -35,7 +35,8 @@ void Analyzer::Finish() {
   SortLineTokens();
   // Each line's tokens are in order, and lines come in order; this holds unless a token
   // was made for a line other than the current one.
-  if (!std::is_sorted(a_.tokens.begin(), a_.tokens.end(), TokenBefore)) {
+  auto before = [](const Token& x, const Token& y) { return x.span.start < y.span.start; };
+  if (!std::is_sorted(a_.tokens.begin(), a_.tokens.end(), before)) {
     std::stable_sort(a_.tokens.begin(), a_.tokens.end(), TokenBefore);
   }
   // Vectors grown by doubling may keep as much again of slack; the analysis lives as long as
