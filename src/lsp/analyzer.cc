@@ -80,12 +80,12 @@ void Analyzer::lineRead(int status) {
   if (status == status::kEndOfSource) {
     // An unfinished last line is never read: show it as such.
     if (s.lineEnd > s.lineStart) {
-      a_.lines.push_back({{s.lineStart, s.lineEnd}, Current()});
+      a_.lines.push_back({TokenSpan::Of(s.lineStart, s.lineEnd), Current()});
       Emit(s.lineStart, s.lineEnd, TokenKind::kIgnored);
     }
     return;
   }
-  a_.lines.push_back({{s.lineStart, s.lineEnd}, Current()});
+  a_.lines.push_back({TokenSpan::Of(s.lineStart, s.lineEnd), Current()});
   lineNumber_ = static_cast<uint32_t>(a_.lines.size());
   if (s.lineStart < lendUntil_ && depth_ > 0) {
     // The lines of a lent block come one after the other: the first copies them all.
