@@ -45,6 +45,10 @@ struct TokenSpan {
   bool contains(uint64_t offset) const { return offset >= start && offset < end; }
   bool touches(uint64_t offset) const { return offset >= start && offset <= end; }
   operator Span() const { return {start, end}; }
+  // Offsets within a document, which kMaxDocument keeps below 2^32.
+  static TokenSpan Of(uint64_t start, uint64_t end) {
+    return {static_cast<uint32_t>(start), static_cast<uint32_t>(end)};
+  }
 };
 struct Token {
   TokenSpan span;
@@ -53,9 +57,10 @@ struct Token {
   bool block = false;        // a keyword that opens or closes a block
 };
 
-// One line as the reader delivered it; `text` ends where the line's end starts.
+// One line as the reader delivered it; `text` ends where the line's end starts. A large
+// source has tens of thousands of lines: its offsets are of 32 bits, as a token's.
 struct Line {
-  Span text;
+  TokenSpan text;
   Context context = Context::kTopLevel;
 };
 
@@ -101,7 +106,7 @@ struct Translation {
   std::string bytes;
 };
 struct WidthPair {
-  Span span;
+  TokenSpan span;  // of 32 bits: a large source has a width pair every few bytes
   int code = 0;
   int width = 0;
 };

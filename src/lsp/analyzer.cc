@@ -35,7 +35,8 @@ void Analyzer::Finish() {
   SortLineTokens();
   // Each line's tokens are in order, and lines come in order; this holds unless a token
   // was made for a line other than the current one.
-  if (!std::is_sorted(a_.tokens.begin(), a_.tokens.end(), TokenBefore)) {
+  auto before = [](const Token& x, const Token& y) { return x.span.start < y.span.start; };
+  if (!std::is_sorted(a_.tokens.begin(), a_.tokens.end(), before)) {
     std::stable_sort(a_.tokens.begin(), a_.tokens.end(), TokenBefore);
   }
   // Vectors grown by doubling may keep as much again of slack; the analysis lives as long as
@@ -79,12 +80,12 @@ void Analyzer::lineRead(int status) {
   if (status == status::kEndOfSource) {
     // An unfinished last line is never read: show it as such.
     if (s.lineEnd > s.lineStart) {
-      a_.lines.push_back({{s.lineStart, s.lineEnd}, Current()});
+      a_.lines.push_back({TokenSpan::Of(s.lineStart, s.lineEnd), Current()});
       Emit(s.lineStart, s.lineEnd, TokenKind::kIgnored);
     }
     return;
   }
-  a_.lines.push_back({{s.lineStart, s.lineEnd}, Current()});
+  a_.lines.push_back({TokenSpan::Of(s.lineStart, s.lineEnd), Current()});
   lineNumber_ = static_cast<uint32_t>(a_.lines.size());
   if (s.lineStart < lendUntil_ && depth_ > 0) {
     // The lines of a lent block come one after the other: the first copies them all.

@@ -162,7 +162,7 @@ void Analyzer::pairRead(BlockKind block, const TablePair& pair) {
   if (block == BlockKind::kWidths) {
     int width = parseByteValue(word);
     a_.widths.push_back(
-        {{At(Offset(pair.code)), At(Offset(wordEnd))}, pair.codeValue, width & 0xFF});
+        {TokenSpan::Of(At(Offset(pair.code)), At(Offset(wordEnd))), pair.codeValue, width & 0xFF});
   }
 }
 

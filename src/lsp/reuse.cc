@@ -42,12 +42,14 @@ void Lend(std::vector<Entry>& into, const std::vector<Entry>& from, size_t first
                                  [&](const Entry& e) { return e.span.start < start; });
   auto hi =
       std::partition_point(lo, from.end(), [&](const Entry& e) { return e.span.start < end; });
-  for (auto it = lo; it != hi; ++it) {
-    Entry e = *it;
-    using Offset = decltype(e.span.start);
-    e.span.start = static_cast<Offset>(e.span.start + moved);
-    e.span.end = static_cast<Offset>(e.span.end + moved);
-    into.push_back(std::move(e));
+  // Copied at once and moved after: a block of tokens is a copy of memory and one loop.
+  size_t at = into.size();
+  into.insert(into.end(), lo, hi);
+  if (moved == 0) return;
+  for (auto it = into.begin() + static_cast<std::ptrdiff_t>(at); it != into.end(); ++it) {
+    using Offset = decltype(it->span.start);
+    it->span.start = static_cast<Offset>(it->span.start + moved);
+    it->span.end = static_cast<Offset>(it->span.end + moved);
   }
 }
 

@@ -1,6 +1,10 @@
 // The server's loop: framing, JSON-RPC, the lifecycle, and dispatch to the handlers.
 #include "lsp/server.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <cstdint>
 #include <map>
 #include <new>
@@ -357,6 +361,21 @@ class Server {
   bool exited_ = false;
 };
 
+// Every change of a large document allocates its reading anew, megabytes of tables, while the
+// last reading is still held: served by mappings of their own, their pages are faulted in and
+// zeroed each time, a third of a change's time. Kept in the heap, the freed reading's memory
+// is the next one's. Below the largest document's tables, the heap gives back what it frees.
+void KeepReadingsInTheHeap() {
+#ifdef __GLIBC__
+  static const bool done = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+  }();
+  (void)done;
+#endif
+}
+
 }  // namespace
 
 bool ParseCodePage(std::string_view name, CodePage* page) {
@@ -374,6 +393,7 @@ bool ParseCodePage(std::string_view name, CodePage* page) {
 
 int RunLanguageServer(std::istream& in, std::ostream& out, std::ostream& log,
                       const ServerOptions& options) {
+  KeepReadingsInTheHeap();
   Server server(out, log, options);
   MessageReader reader(in);
   while (!server.exited()) {

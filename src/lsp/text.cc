@@ -2,20 +2,38 @@
 #include "lsp/text.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "base/utf8.h"
 #include "platform/code_page_850.h"
 
 namespace wdc::lsp {
+namespace {
+
+// The end of the run of ASCII bytes at `from`: eight bytes looked at at once.
+size_t AsciiEnd(std::string_view text, size_t from) {
+  size_t i = from;
+  while (i + 8 <= text.size()) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    if ((word & 0x8080808080808080u) != 0) break;
+    i += 8;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
+
+}  // namespace
+
 std::string ToSourceBytes(std::string_view text, CodePage page, std::vector<LostCharacter>* lost) {
   if (page == CodePage::kUtf8) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     // Runs of ASCII are the same in every code page.
-    size_t ascii = i;
-    while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    size_t ascii = AsciiEnd(text, i);
     out.append(text, i, ascii - i);
     i = ascii;
     if (i == text.size()) break;

@@ -62,6 +62,8 @@ class LineIndex {
   // Units of the position encoding in bytes [start, end) of one line.
   uint32_t Units(uint64_t start, uint64_t end) const;
   size_t lineCount() const { return starts_.size(); }
+  // The offsets where lines start, the first 0.
+  const std::vector<uint64_t>& starts() const { return starts_; }
 
  private:
   uint64_t LineEnd(size_t line) const;

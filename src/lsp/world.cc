@@ -60,14 +60,15 @@ Document& World::Set(const std::string& uri, EditedText text, int64_t version) {
   auto d = std::make_unique<Document>();
   d->uri = uri;
   d->version = version;
-  d->textStarts = text.TakeStarts();
+  std::vector<uint64_t> starts = text.TakeStarts();
   d->text = text.TakeText();
   d->bytes = ToSourceBytes(d->text, codePage, &d->lost);
   // A source of as many bytes as its text has characters of one byte only: its lines are the
-  // text's.
+  // text's, and the index keeps them for both.
   if (d->bytes.size() == d->text.size()) {
-    d->index = LineIndex(d->bytes, d->textStarts, codePage, encoding, d->lost);
+    d->index = LineIndex(d->bytes, std::move(starts), codePage, encoding, d->lost);
   } else {
+    d->textStarts = std::move(starts);
     d->index = LineIndex(d->bytes, codePage, encoding, d->lost);
   }
   {

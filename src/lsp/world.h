@@ -22,9 +22,11 @@ using nlohmann::json;
 struct Document {
   std::string uri;
   int64_t version = 0;
-  std::string text;                  // the editor's text, as the client sent it
-  std::vector<uint64_t> textStarts;  // where its lines start, kept for its next edit
-  std::string bytes;                 // the source's bytes in its code page
+  std::string text;  // the editor's text, as the client sent it
+  // Where the text's lines start, kept for its next edit; empty when they are the index's,
+  // as for a text whose every character is one byte.
+  std::vector<uint64_t> textStarts;
+  std::string bytes;  // the source's bytes in its code page
   LineIndex index;
   Analysis analysis;
   std::vector<lint::Finding> findings;
@@ -74,7 +76,9 @@ class World {
   }
   Document& Set(const std::string& uri, EditedText text, int64_t version);
   // The editor's text of an open document, ready for its next edits.
-  EditedText Edited(const Document& d) const { return EditedText(d.text, d.textStarts, encoding); }
+  EditedText Edited(const Document& d) const {
+    return EditedText(d.text, d.textStarts.empty() ? d.index.starts() : d.textStarts, encoding);
+  }
   void Close(const std::string& uri);
   // The open document of `uri`, or nullptr.
   const Document* Find(const std::string& uri) const;
