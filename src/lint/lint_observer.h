@@ -61,6 +61,12 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
                      int32_t record) override;
   void pairRead(BlockKind block, const TablePair& pair) override;
   void decisionTaken(Decision decision, LineSpan span) override;
+  // A width of 0 silenced in the whole source need not be told, pair by pair.
+  bool wantsDecision(Decision decision) override {
+    return decision != Decision::kWidthZero || !silenced(warn::kZeroWidth, 0);
+  }
+  // The first pass is heard for its blocks and names only.
+  bool watchesFirstPassLines() override { return false; }
   void receive(const Diagnostic& diagnostic) override;
 
  private:
