@@ -164,7 +164,8 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   std::vector<Finding> warnings_;
   Suppressions suppressions_;
   std::unique_ptr<SuppressionReader> quiet_;  // none for a source without a suppression
-  uint32_t unreadLine_ = 0;                   // the number of a last line without its end
+  bool mayHoldUtf8_ = true;  // false when no byte of the source can start a UTF-8 character
+  uint32_t unreadLine_ = 0;  // the number of a last line without its end
 
   // The first pass: the block it has open, and what it defines.
   BlockKind firstOpen_ = BlockKind::kTopLevel;
