@@ -43,6 +43,8 @@ struct Compilation {
 
   // A tool watching the walk; none when the compiler runs on its own.
   WalkObserver* observer = nullptr;
+  // Whether the tool hears every line of the first pass, or only those the pass acts on.
+  bool everyFirstPassLine = true;
   void setObserver(WalkObserver* o) {
     observer = o;
     reader.setObserver(o);

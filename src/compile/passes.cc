@@ -21,11 +21,14 @@ constexpr const char* kCommandsWords[] = {"END_COMMANDS", "FLAGS", "USE_DYL", "H
 constexpr const char* kTypefaceWords[] = {"END_TYPEFACE", "COMMAND", ""};
 constexpr const char* kModelWords[] = {"END_MODEL", "NAME", ""};
 
+// Whether the first pass reads every line, for a tool that hears each.
+bool ReadsEveryLine(const Compilation& c) { return c.observer != nullptr && c.everyFirstPassLine; }
+
 // Moves to the next line whose first word is one of `words`, or to the next line at all
-// when a tool watches; false at the end of the source.
+// when a tool hears every line; false at the end of the source.
 bool NextLineOf(Compilation& c, const char* const* words) {
   SourceReader& r = c.reader;
-  if (c.observer != nullptr) return r.nextLine() != status::kEndOfSource;
+  if (ReadsEveryLine(c)) return r.nextLine() != status::kEndOfSource;
   for (;;) {
     int s = r.skipLineUnless(words);
     if (s == status::kEndOfSource) return false;
@@ -50,7 +53,7 @@ bool SkimBlock(Compilation& c, const KeywordTable& table, const char* const* wor
 // A block whose lines the first pass does not read: only the first word of each line is
 // looked at, for the closing keyword, unless a tool watches the walk.
 bool SkipBlock(Compilation& c, const KeywordTable& table) {
-  if (c.observer != nullptr) return SkimBlock(c, table, nullptr, [] {});
+  if (ReadsEveryLine(c)) return SkimBlock(c, table, nullptr, [] {});
   SourceReader& r = c.reader;
   const char* close = table.words[kCloseIndex];
   for (int s; (s = r.skipLineUnless(close)) != status::kEndOfSource;) {
@@ -92,6 +95,7 @@ void FirstPass(Compilation& c) {
   SourceReader& r = c.reader;
   WalkObserver* o = c.observer;
   if (o != nullptr) o->passStarted(1);
+  c.everyFirstPassLine = o != nullptr && o->watchesFirstPassLines();
   c.recordCounter = 1;
   std::memset(c.header.magic, 0, sizeof(c.header.magic));
   std::memcpy(c.header.magic, format::kMagic, sizeof(format::kMagic));

@@ -31,7 +31,7 @@ void Observe(Compilation& c, TablePair& pair, const char* word) {
 enum class PairEnd { kMore, kLineDone, kBlockDone };
 
 // Reads the pair at the cursor with the exact scanners.
-PairEnd ReadWidthPair(Compilation& c, uint8_t* widths) {
+PairEnd ReadWidthPair(Compilation& c, uint8_t* widths, bool tellZero) {
   SourceReader& r = c.reader;
   r.setCursor(skipBlanks(r.cursor()));
   if (*r.cursor() == 0) return PairEnd::kLineDone;
@@ -61,14 +61,15 @@ PairEnd ReadWidthPair(Compilation& c, uint8_t* widths) {
   if (width < 0) c.diagnostics.report(msg::kIllegalWidthByte);
   Observe(c, pair, word);
   if (width >= 0) ObserveNumberAt(c, word, pair.valueAt);
-  if (width == 0) c.observeDecision(Decision::kWidthZero, r.spanOf(msg::Subject::kItem));
+  if (width == 0 && tellZero)
+    c.observeDecision(Decision::kWidthZero, r.spanOf(msg::Subject::kItem));
   return PairEnd::kMore;
 }
 
 // Reads the pairs of the current line; false when a pair without colon ends the block.
-bool ReadWidthPairs(Compilation& c, uint8_t* widths) {
+bool ReadWidthPairs(Compilation& c, uint8_t* widths, bool tellZero) {
   PairEnd end = PairEnd::kMore;
-  while ((end = ReadWidthPair(c, widths)) == PairEnd::kMore) {
+  while ((end = ReadWidthPair(c, widths, tellZero)) == PairEnd::kMore) {
   }
   return end == PairEnd::kLineDone;
 }
@@ -77,7 +78,7 @@ bool ReadWidthPairs(Compilation& c, uint8_t* widths) {
 // pair of another form or one whose code was given a width before, which is left at the
 // cursor. A watching tool is told of each as the exact scanners tell it, the line being
 // split already; the pairs are then cut out of the line as those scanners cut them.
-void ReadCommonWidthPairs(Compilation& c, uint8_t* widths) {
+void ReadCommonWidthPairs(Compilation& c, uint8_t* widths, bool tellZero) {
   SourceReader& r = c.reader;
   WalkObserver* o = c.observer;
   quick::Pair q;
@@ -93,7 +94,9 @@ void ReadCommonWidthPairs(Compilation& c, uint8_t* widths) {
       pair.valueAt = static_cast<uint16_t>(q.value - line);
       pair.plain = true;
       o->pairRead(BlockKind::kWidths, pair);
-      if (q.valueValue == 0) c.observeDecision(Decision::kWidthZero, r.spanOf(msg::Subject::kItem));
+      if (q.valueValue == 0 && tellZero) {
+        c.observeDecision(Decision::kWidthZero, r.spanOf(msg::Subject::kItem));
+      }
     }
     r.setCursor(q.next);
   }
@@ -104,10 +107,10 @@ void ReadCommonWidthPairs(Compilation& c, uint8_t* widths) {
 // read exactly as it would be.
 bool ReadWidthPairsQuickly(Compilation& c, uint8_t* widths) {
   SourceReader& r = c.reader;
-  ReadCommonWidthPairs(c, widths);
+  ReadCommonWidthPairs(c, widths, false);
   if (*skipBlanks(r.cursor()) == 0) return true;
   r.splitStatement(kWidthsKeywords);
-  return ReadWidthPairs(c, widths);
+  return ReadWidthPairs(c, widths, false);
 }
 
 }  // namespace
@@ -116,6 +119,8 @@ void CompileWidthsBlock(Compilation& c) {
   SourceReader& r = c.reader;
   uint8_t* widths = c.writer.buffer();
   WalkObserver* o = c.observer;
+  // A width of 0 is a decision the tool may not want told, once for each such pair.
+  const bool tellZero = o != nullptr && o->wantsDecision(Decision::kWidthZero);
   while (r.nextLine() != status::kEndOfSource) {
     if (o == nullptr && !quick::FirstWordIs(r.lineText(), kWidthsKeywords.words[kCloseIndex])) {
       if (!ReadWidthPairsQuickly(c, widths)) break;
@@ -128,8 +133,8 @@ void CompileWidthsBlock(Compilation& c) {
       break;
     }
     if (o != nullptr) o->statementRead(BlockKind::kWidths, index, StatementUse::kTaken);
-    ReadCommonWidthPairs(c, widths);
-    if (!ReadWidthPairs(c, widths)) break;
+    ReadCommonWidthPairs(c, widths, tellZero);
+    if (!ReadWidthPairs(c, widths, tellZero)) break;
   }
 
   for (size_t i = 0; i < std::size(format::kEqualWidths); ++i) {

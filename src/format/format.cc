@@ -220,6 +220,8 @@ class Layout final : public WalkObserver, public DiagnosticSink {
       : bytes_(bytes), sink_(sink), scanLines_(bytes), layLines_(bytes) {}
 
   void walkStarted(const SourceReader& reader) override { reader_ = &reader; }
+  // The layout follows the second pass alone.
+  bool watchesFirstPassLines() override { return false; }
   void passStarted(int pass) override {
     second_ = pass == 2;
     open_.clear();

@@ -43,9 +43,31 @@ const KeywordTable& KeywordsOf(BlockKind kind) {
   }
 }
 
+// Whether any byte of `bytes` has its high bit set, as the first byte of every character of
+// UTF-8 beyond ASCII does. Most sources are ASCII throughout: this one look at the whole
+// spares each line its own.
+static bool MayHoldUtf8(std::string_view bytes) {
+  constexpr size_t kChunk = 4096;
+  size_t at = 0;
+  for (; at + kChunk <= bytes.size(); at += kChunk) {
+    uint64_t any = 0;
+    for (size_t i = 0; i < kChunk; i += sizeof any) {
+      uint64_t word;
+      std::memcpy(&word, bytes.data() + at + i, sizeof word);
+      any |= word;
+    }
+    if ((any & 0x8080808080808080u) != 0) return true;
+  }
+  for (; at < bytes.size(); ++at) {
+    if ((static_cast<unsigned char>(bytes[at]) & 0x80) != 0) return true;
+  }
+  return false;
+}
+
 LintObserver::LintObserver(std::string_view bytes, std::set<std::string> off)
     : bytes_(bytes), off_(std::move(off)) {
   if (MayHoldSuppressions(bytes)) quiet_ = std::make_unique<SuppressionReader>(&suppressions_);
+  mayHoldUtf8_ = MayHoldUtf8(bytes);
 }
 
 void LintObserver::Run() {
@@ -73,7 +95,7 @@ void LintObserver::lineRead(int status) {
         bytes_.substr(s.lineStart, s.lineEnd - s.lineStart).substr(0, SourceReader::kLineLength));
   }
   if (status == status::kLineTooLong) lineTooLong();
-  codePage();
+  if (mayHoldUtf8_) codePage();
 }
 
 void LintObserver::decisionTaken(Decision decision, LineSpan span) {

@@ -61,6 +61,12 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
                      int32_t record) override;
   void pairRead(BlockKind block, const TablePair& pair) override;
   void decisionTaken(Decision decision, LineSpan span) override;
+  // A width of 0 silenced in the whole source need not be told, pair by pair.
+  bool wantsDecision(Decision decision) override {
+    return decision != Decision::kWidthZero || !silenced(warn::kZeroWidth, 0);
+  }
+  // The first pass is heard for its blocks and names only.
+  bool watchesFirstPassLines() override { return false; }
   void receive(const Diagnostic& diagnostic) override;
 
  private:
@@ -158,7 +164,8 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   std::vector<Finding> warnings_;
   Suppressions suppressions_;
   std::unique_ptr<SuppressionReader> quiet_;  // none for a source without a suppression
-  uint32_t unreadLine_ = 0;                   // the number of a last line without its end
+  bool mayHoldUtf8_ = true;  // false when no byte of the source can start a UTF-8 character
+  uint32_t unreadLine_ = 0;  // the number of a last line without its end
 
   // The first pass: the block it has open, and what it defines.
   BlockKind firstOpen_ = BlockKind::kTopLevel;

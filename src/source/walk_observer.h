@@ -114,6 +114,13 @@ class WalkObserver {
   }
   virtual void pairRead(BlockKind block, const TablePair& pair) { (void)block, (void)pair; }
   virtual void decisionTaken(Decision decision, LineSpan span) { (void)decision, (void)span; }
+  // Whether the tool is to hear `decision` in the block just started; asked at the start of
+  // a WIDTHS block for kWidthZero, which its pairs may take once each.
+  virtual bool wantsDecision(Decision decision) { return (void)decision, true; }
+  // Whether the tool is to hear every line of the first pass. When not, the first pass skims
+  // the source as it does with no tool watching: the lines it only counts are not read, and
+  // not told; the lines it acts on are, with all their events.
+  virtual bool watchesFirstPassLines() { return true; }
   // A record handed to the writer, in the second pass.
   virtual void recordWritten(BlockKind kind, const uint8_t* bytes, size_t length) {
     (void)kind, (void)bytes, (void)length;

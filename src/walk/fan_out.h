@@ -61,6 +61,12 @@ class FanOut final : public WalkObserver, public DiagnosticSink {
   void recordWritten(BlockKind kind, const uint8_t* bytes, size_t length) override {
     each([&](WalkObserver& o) { o.recordWritten(kind, bytes, length); });
   }
+  bool wantsDecision(Decision decision) override {
+    return any([&](WalkObserver& o) { return o.wantsDecision(decision); });
+  }
+  bool watchesFirstPassLines() override {
+    return any([&](WalkObserver& o) { return o.watchesFirstPassLines(); });
+  }
   void receive(const Diagnostic& diagnostic) override {
     for (const Watcher& w : watchers_) {
       if (w.sink != nullptr) w.sink->receive(diagnostic);
@@ -73,6 +79,14 @@ class FanOut final : public WalkObserver, public DiagnosticSink {
     for (const Watcher& w : watchers_) {
       if (w.observer != nullptr) event(*w.observer);
     }
+  }
+
+  template <typename Question>
+  bool any(Question question) {
+    for (const Watcher& w : watchers_) {
+      if (w.observer != nullptr && question(*w.observer)) return true;
+    }
+    return false;
   }
 
   std::vector<Watcher> watchers_;

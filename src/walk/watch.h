@@ -68,6 +68,12 @@ class WalkGuard final : public WalkObserver, public DiagnosticSink {
   void recordWritten(BlockKind kind, const uint8_t* bytes, size_t length) override {
     call([&] { observer_.recordWritten(kind, bytes, length); });
   }
+  bool wantsDecision(Decision decision) override {
+    return ask([&] { return observer_.wantsDecision(decision); });
+  }
+  bool watchesFirstPassLines() override {
+    return ask([&] { return observer_.watchesFirstPassLines(); });
+  }
   void receive(const Diagnostic& diagnostic) override {
     call([&] { sink_.receive(diagnostic); });
   }
@@ -81,6 +87,19 @@ class WalkGuard final : public WalkObserver, public DiagnosticSink {
       event();
     } catch (...) {
       failure_ = std::current_exception();
+    }
+  }
+
+  // A question the walk asks: a tool that failed hears nothing more, so wants nothing.
+  template <typename Question>
+  bool ask(Question question) {
+    if (failure_) [[unlikely]]
+      return false;
+    try {
+      return question();
+    } catch (...) {
+      failure_ = std::current_exception();
+      return false;
     }
   }
 
