@@ -4,6 +4,8 @@
 #pragma once
 
 #include "base/chars.h"
+#include "source/source_reader.h"
+#include "source/walk_observer.h"
 
 namespace wdc::quick {
 
@@ -51,6 +53,20 @@ inline bool ReadPair(char* p, Pair* pair) {
   pair->valueEnd = p + (q - p);
   pair->next = *q == 0 ? pair->valueEnd : pair->valueEnd + 1;
   return true;
+}
+
+// Cuts a pair read by ReadPair out of the line as the exact scanners cut it, and tells the
+// watching tool of it as they would.
+inline void TellPair(SourceReader& r, WalkObserver& o, BlockKind kind, const Pair& q) {
+  *q.colon = 0;
+  *q.valueEnd = 0;
+  r.markItem(q.value, q.valueEnd);
+  const char* line = r.lineText();
+  TablePair pair{q.code, static_cast<uint16_t>(q.code - line), q.codeValue};
+  pair.value = q.value;
+  pair.valueAt = static_cast<uint16_t>(q.value - line);
+  pair.plain = true;
+  o.pairRead(kind, pair);
 }
 
 // True when the line's first word, folded as keywords are, is `word` (in capitals).

@@ -89,15 +89,7 @@ void ReadCommonTranslatePairs(Compilation& c, TranslateTable& t) {
   quick::Pair q;
   while (quick::ReadPair(r.cursor(), &q)) {
     if (o != nullptr) {
-      *q.colon = 0;
-      *q.valueEnd = 0;
-      r.markItem(q.value, q.valueEnd);
-      const char* line = r.lineText();
-      TablePair pair{q.code, static_cast<uint16_t>(q.code - line), q.codeValue};
-      pair.value = q.value;
-      pair.valueAt = static_cast<uint16_t>(q.value - line);
-      pair.plain = true;
-      o->pairRead(BlockKind::kTranslates, pair);
+      quick::TellPair(r, *o, BlockKind::kTranslates, q);
     }
     char byte = static_cast<char>(q.valueValue);
     AddEntry(c, t, q.codeValue, &byte, 1);

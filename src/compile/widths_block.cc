@@ -85,15 +85,7 @@ void ReadCommonWidthPairs(Compilation& c, uint8_t* widths, bool tellZero) {
   while (quick::ReadPair(r.cursor(), &q) && widths[q.codeValue] == 0) {
     widths[q.codeValue] = static_cast<uint8_t>(q.valueValue);
     if (o != nullptr) {
-      *q.colon = 0;
-      *q.valueEnd = 0;
-      r.markItem(q.value, q.valueEnd);
-      const char* line = r.lineText();
-      TablePair pair{q.code, static_cast<uint16_t>(q.code - line), q.codeValue};
-      pair.value = q.value;
-      pair.valueAt = static_cast<uint16_t>(q.value - line);
-      pair.plain = true;
-      o->pairRead(BlockKind::kWidths, pair);
+      quick::TellPair(r, *o, BlockKind::kWidths, q);
       if (q.valueValue == 0 && tellZero) {
         c.observeDecision(Decision::kWidthZero, r.spanOf(msg::Subject::kItem));
       }
