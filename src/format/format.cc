@@ -134,8 +134,10 @@ bool LaidOut(std::string_view text, size_t indent) {
   for (size_t i = 0; i < indent; ++i) {
     if (text[i] != ' ') return false;
   }
+  // A "!" is no plain byte: words alone are found in one pass.
+  if (PlainWords(text, indent, n, true)) return true;
   const void* mark = std::memchr(text.data() + indent, '!', n - indent);
-  if (mark == nullptr) return PlainWords(text, indent, n, true);
+  if (mark == nullptr) return false;
   const size_t bang = static_cast<size_t>(static_cast<const char*>(mark) - text.data());
   // The comment runs to its last byte that is no blank, and has no fixed byte.
   const ByteClasses& classOf = Classes();
@@ -195,9 +197,22 @@ struct Reading {
   Kind kind = kTop;
   bool statement = false;
   bool matched = false;  // a line of the file starts where the reading does
+  // The reader stopped at a CR or LF at `textEnd`: the reading ends where the file's line
+  // starting at `start` does, if one does.
+  bool endsAtLineEnd = false;
+  uint8_t endLength = 0;  // of a matched line: its line end, at `textEnd`
   uint16_t keywordStart = 0;
   uint16_t keywordEnd = 0;
+  uint64_t textEnd = 0;
 };
+
+// The line of `bytes` whose text runs from `start` to a CR or LF at `textEnd`.
+Line LineEndingAt(std::string_view bytes, size_t start, size_t textEnd) {
+  size_t endLength = 1;
+  char other = bytes[textEnd] == '\r' ? '\n' : '\r';
+  if (textEnd + 1 < bytes.size() && bytes[textEnd + 1] == other) endLength = 2;
+  return Line{bytes.substr(start, textEnd - start), bytes.substr(textEnd, endLength), start};
+}
 
 // The statement's argument goes to the block's column when the first word of the line is
 // the keyword the compiler split off, and an argument follows it.
@@ -230,7 +245,14 @@ class Layout final : public WalkObserver, public DiagnosticSink {
     if (!second_ || result == status::kEndOfSource) return;
     Settle();
     current_ = Reading{};
-    current_.start = reader_->spans().lineStart;
+    const SourceReader::Spans& s = reader_->spans();
+    current_.start = s.lineStart;
+    // The reader stops at the first CR or LF of a line: when that is where it stopped, the
+    // file's line is cut here without looking for its end again.
+    if (s.lineEnd < bytes_.size() && (bytes_[s.lineEnd] == '\r' || bytes_[s.lineEnd] == '\n')) {
+      current_.endsAtLineEnd = true;
+      current_.textEnd = s.lineEnd;
+    }
     Place(current_, open_.size());
     hasCurrent_ = true;
     LayOut(false);
@@ -298,11 +320,19 @@ class Layout final : public WalkObserver, public DiagnosticSink {
     Reading& r = pending_.emplace_back(current_);
     while (scanned_ < bytes_.size()) {
       size_t at = scanned_;
-      Line line = scanLines_.next(&at);
+      Line line;
+      if (r.endsAtLineEnd && r.start == at) {
+        line = LineEndingAt(bytes_, at, r.textEnd);
+        at = r.textEnd + line.end.size();
+      } else {
+        line = scanLines_.next(&at);
+      }
       if (line.start > r.start) break;
       scanned_ = at;
       if (line.start < r.start) continue;
       r.matched = true;
+      r.textEnd = line.start + line.text.size();
+      r.endLength = static_cast<uint8_t>(line.end.size());
       if (r.kind == kStatements && r.statement) {
         size_t words = 0;
         std::string_view first, comment;
@@ -337,7 +367,14 @@ class Layout final : public WalkObserver, public DiagnosticSink {
           !pending_.empty() && pending_.front().start == laid_ ? &pending_.front() : nullptr;
       if (r != nullptr && !all && !Settled(*r)) break;
       size_t next = laid_;
-      Line line = layLines_.next(&next);
+      Line line;
+      if (r != nullptr) {
+        line = Line{bytes_.substr(laid_, r->textEnd - laid_),
+                    bytes_.substr(r->textEnd, r->endLength), laid_};
+        next = r->textEnd + r->endLength;
+      } else {
+        line = layLines_.next(&next);
+      }
       sink_.line(line, Text(r, line));
       previousEnd_ = line.end;
       laid_ = next;
