@@ -237,6 +237,8 @@ class Layout final : public WalkObserver, public DiagnosticSink {
   void walkStarted(const SourceReader& reader) override { reader_ = &reader; }
   // The layout follows the second pass alone.
   bool watchesFirstPassLines() override { return false; }
+  // Nor does it stand on any decision: a width of 0 is not worth its span.
+  bool wantsDecision(Decision) override { return false; }
   void passStarted(int pass) override {
     second_ = pass == 2;
     open_.clear();
