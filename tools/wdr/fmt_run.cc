@@ -5,6 +5,7 @@
 
 #include "format/format.h"
 #include "wdr/command.h"
+#include "wdr/fmt_source.h"
 #include "wdr/output_file.h"
 #include "wdr/source_input.h"
 
@@ -144,13 +145,14 @@ FormatResult RunFormat(const FormatCommandArgs& args,
   FormatResult result;
   RunStatus status;
   for (const std::string& file : args.files) {
-    std::string bytes;
+    FormatInput input;
     std::string why;
-    if (!ReadSource(file, &bytes, &why)) {
+    if (!input.read(file, &why)) {
       result.complaints.push_back(file + ": " + why);
       status.raise(kStatusFailed);
       continue;
     }
+    const std::string_view bytes = input.bytes();
     if (args.check) {
       Changes changes;
       format::FormatSource(bytes, changes);
