@@ -95,11 +95,14 @@ bool SplitWords(std::string_view text, Word word, std::string_view* comment) {
 // `quotes`. A line without a comment mark may have quotes: however they pair, a line whose
 // only blanks are single ones between words keeps its bytes.
 bool PlainWords(std::string_view text, size_t from, size_t to, bool quotes) {
-  if (from >= to || text[from] == ' ' || text[to - 1] == ' ') return false;
   // A plain byte is above '!', and no backslash and no 0xFF, which is a blank.
   auto plain = [quotes](unsigned char c) {
     return (c > '"' || (quotes && c == '"')) && c != '\\' && c != 0xFF;
   };
+  // The first byte may be a comment's mark, when the words are a comment alone.
+  if (from >= to || text[to - 1] == ' ') return false;
+  const auto head = static_cast<unsigned char>(text[from]);
+  if (!plain(head) && !(quotes && head == '!')) return false;
   size_t i = from + 1;
 #ifdef __SSE2__
   const __m128i space = _mm_set1_epi8(' '), quote = _mm_set1_epi8('"');
