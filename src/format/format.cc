@@ -322,6 +322,7 @@ class Layout final : public WalkObserver, public DiagnosticSink {
   void Settle() {
     if (!hasCurrent_) return;
     hasCurrent_ = false;
+    if (SettleAlone()) return;
     Reading& r = pending_.emplace_back(current_);
     while (scanned_ < bytes_.size()) {
       size_t at = scanned_;
@@ -351,6 +352,21 @@ class Layout final : public WalkObserver, public DiagnosticSink {
       }
       break;
     }
+  }
+
+  // The common case: the reading is of the next line of the file, all before it laid out,
+  // and its layout wants no column. It is laid out at once, without waiting in line.
+  bool SettleAlone() {
+    const Reading& r = current_;
+    if (!r.endsAtLineEnd || r.start != scanned_ || laid_ != scanned_ || !pending_.empty() ||
+        (r.kind == kStatements && r.statement)) {
+      return false;
+    }
+    Line line = LineEndingAt(bytes_, r.start, r.textEnd);
+    scanned_ = laid_ = r.textEnd + line.end.size();
+    sink_.line(line, Text(&r, line));
+    previousEnd_ = line.end;
+    return true;
   }
 
   // Whether the column of a line's block is settled: the block has ended, and the line being
