@@ -105,19 +105,27 @@ bool PlainWords(std::string_view text, size_t from, size_t to, bool quotes) {
   if (!plain(head) && !(quotes && head == '!')) return false;
   size_t i = from + 1;
 #ifdef __SSE2__
-  const __m128i space = _mm_set1_epi8(' '), quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\'), nbsp = _mm_set1_epi8(static_cast<char>(0xFF));
-  const __m128i allowed = quotes ? quote : space;
-  for (; i + 16 <= to; i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i - 1));
-    __m128i blank = _mm_cmpeq_epi8(v, space);
-    __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, quote), v);
-    low = _mm_andnot_si128(_mm_or_si128(blank, _mm_cmpeq_epi8(v, allowed)), low);
-    __m128i bad =
-        _mm_or_si128(low, _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, nbsp)));
-    bad = _mm_or_si128(bad, _mm_and_si128(blank, _mm_cmpeq_epi8(before, space)));
-    if (_mm_movemask_epi8(bad) != 0) return false;
+  if (to - from > 16) {
+    const __m128i space = _mm_set1_epi8(' '), quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\'), nbsp = _mm_set1_epi8(static_cast<char>(0xFF));
+    const __m128i allowed = quotes ? quote : space;
+    // Whether any of the 16 bytes from `at` on is no plain byte, or a blank after a blank.
+    auto bad = [&](size_t at) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+      __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at - 1));
+      __m128i blank = _mm_cmpeq_epi8(v, space);
+      __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, quote), v);
+      low = _mm_andnot_si128(_mm_or_si128(blank, _mm_cmpeq_epi8(v, allowed)), low);
+      __m128i out =
+          _mm_or_si128(low, _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, nbsp)));
+      out = _mm_or_si128(out, _mm_and_si128(blank, _mm_cmpeq_epi8(before, space)));
+      return _mm_movemask_epi8(out) != 0;
+    };
+    for (; i + 16 <= to; i += 16) {
+      if (bad(i)) return false;
+    }
+    // The bytes left, in one more block that overlaps the one before it.
+    return i == to || !bad(to - 16);
   }
 #endif
   for (; i < to; ++i) {
