@@ -209,21 +209,13 @@ struct Reading {
   bool statement = false;
   bool matched = false;  // a line of the file starts where the reading does
   // The reader stopped at a CR or LF at `textEnd`: the reading ends where the file's line
-  // starting at `start` does, if one does.
+  // starting at `start` does, if one does, its line end `endLength` bytes long.
   bool endsAtLineEnd = false;
   uint8_t endLength = 0;  // of a matched line: its line end, at `textEnd`
   uint16_t keywordStart = 0;
   uint16_t keywordEnd = 0;
   uint64_t textEnd = 0;
 };
-
-// The line of `bytes` whose text runs from `start` to a CR or LF at `textEnd`.
-Line LineEndingAt(std::string_view bytes, size_t start, size_t textEnd) {
-  size_t endLength = 1;
-  char other = bytes[textEnd] == '\r' ? '\n' : '\r';
-  if (textEnd + 1 < bytes.size() && bytes[textEnd + 1] == other) endLength = 2;
-  return Line{bytes.substr(start, textEnd - start), bytes.substr(textEnd, endLength), start};
-}
 
 // The statement's argument goes to the block's column when the first word of the line is
 // the keyword the compiler split off, and an argument follows it.
@@ -262,9 +254,12 @@ class Layout final : public WalkObserver, public DiagnosticSink {
     current_.start = s.lineStart;
     // The reader stops at the first CR or LF of a line: when that is where it stopped, the
     // file's line is cut here without looking for its end again.
-    if (s.lineEnd < bytes_.size() && (bytes_[s.lineEnd] == '\r' || bytes_[s.lineEnd] == '\n')) {
+    const size_t end = s.lineEnd;
+    if (end < bytes_.size() && (bytes_[end] == '\r' || bytes_[end] == '\n')) {
       current_.endsAtLineEnd = true;
-      current_.textEnd = s.lineEnd;
+      current_.textEnd = end;
+      const char other = bytes_[end] == '\r' ? '\n' : '\r';
+      current_.endLength = end + 1 < bytes_.size() && bytes_[end + 1] == other ? 2 : 1;
     }
     Place(current_, open_.size());
     hasCurrent_ = true;
@@ -318,6 +313,12 @@ class Layout final : public WalkObserver, public DiagnosticSink {
     bool closed = false;
   };
 
+  // The line of the file a reading that ends at a line end has.
+  Line LineEndingAt(const Reading& r) const {
+    return Line{bytes_.substr(r.start, r.textEnd - r.start), bytes_.substr(r.textEnd, r.endLength),
+                r.start};
+  }
+
   // Puts a line in the block `depth` deep, 0 being the top level.
   void Place(Reading& r, size_t depth) const {
     r.depth = static_cast<uint8_t>(depth);
@@ -336,8 +337,8 @@ class Layout final : public WalkObserver, public DiagnosticSink {
       size_t at = scanned_;
       Line line;
       if (r.endsAtLineEnd && r.start == at) {
-        line = LineEndingAt(bytes_, at, r.textEnd);
-        at = r.textEnd + line.end.size();
+        line = LineEndingAt(r);
+        at = r.textEnd + r.endLength;
       } else {
         line = scanLines_.next(&at);
       }
@@ -370,8 +371,8 @@ class Layout final : public WalkObserver, public DiagnosticSink {
         (r.kind == kStatements && r.statement)) {
       return false;
     }
-    Line line = LineEndingAt(bytes_, r.start, r.textEnd);
-    scanned_ = laid_ = r.textEnd + line.end.size();
+    Line line = LineEndingAt(r);
+    scanned_ = laid_ = r.textEnd + r.endLength;
     sink_.line(line, Text(&r, line));
     previousEnd_ = line.end;
     return true;
