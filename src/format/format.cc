@@ -374,7 +374,7 @@ class Layout final : public WalkObserver, public DiagnosticSink {
     Line line = LineEndingAt(r);
     scanned_ = laid_ = r.textEnd + r.endLength;
     sink_.line(line, Text(&r, line));
-    previousEnd_ = line.end;
+    loneEnd_ = line.end.size() == 1 ? line.end[0] : '\0';
     return true;
   }
 
@@ -406,7 +406,7 @@ class Layout final : public WalkObserver, public DiagnosticSink {
         line = layLines_.next(&next);
       }
       sink_.line(line, Text(r, line));
-      previousEnd_ = line.end;
+      loneEnd_ = line.end.size() == 1 ? line.end[0] : '\0';
       laid_ = next;
       if (r != nullptr) pending_.pop_front();
     }
@@ -484,7 +484,7 @@ class Layout final : public WalkObserver, public DiagnosticSink {
     if (text.size() > SourceReader::kLineLength) return line.text;
     // A line emptied between a lone CR and an LF (or a lone LF and a CR) would join the two
     // line ends into one.
-    if (text.empty() && previousEnd_.size() == 1 && previousEnd_[0] != line.end[0]) {
+    if (text.empty() && loneEnd_ != '\0' && loneEnd_ != line.end[0]) {
       return line.text;
     }
     return text;
@@ -504,7 +504,7 @@ class Layout final : public WalkObserver, public DiagnosticSink {
   size_t scanned_ = 0;           // the lines before have found their readings
   size_t laid_ = 0;              // the lines before are laid out
   LineCursor scanLines_, layLines_;
-  std::string_view previousEnd_;
+  char loneEnd_ = '\0';  // the line end of the line laid out last, when it is one byte
   std::string text_;
 };
 
