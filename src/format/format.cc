@@ -168,13 +168,15 @@ bool LaidOut(std::string_view text, size_t indent) {
 // next LF stand is looked up once for each, however many lines pass before them.
 class LineCursor {
  public:
-  explicit LineCursor(std::string_view bytes)
-      : bytes_(bytes), cr_(Find('\r', 0)), lf_(Find('\n', 0)) {}
+  explicit LineCursor(std::string_view bytes) : bytes_(bytes) {}
   // The line that starts at `*pos`, moving `*pos` past its line end; `*pos` never goes back.
   Line next(size_t* pos) {
     size_t start = *pos;
-    if (cr_ < start) cr_ = Find('\r', start);
-    if (lf_ < start) lf_ = Find('\n', start);
+    // Looked up at the first line asked for: most sources need no cursor at all, and in a
+    // source of LF alone the first look for a CR runs to its end.
+    if (!looked_ || cr_ < start) cr_ = Find('\r', start);
+    if (!looked_ || lf_ < start) lf_ = Find('\n', start);
+    looked_ = true;
     size_t i = std::min(cr_, lf_);
     size_t endLength = 0;
     if (i < bytes_.size()) {
@@ -194,7 +196,8 @@ class LineCursor {
                          : static_cast<size_t>(static_cast<const char*>(at) - bytes_.data());
   }
   std::string_view bytes_;
-  size_t cr_, lf_;
+  bool looked_ = false;
+  size_t cr_ = 0, lf_ = 0;
 };
 
 enum Kind : uint8_t { kTop, kStatements, kPairs };
@@ -263,7 +266,8 @@ class Layout final : public WalkObserver, public DiagnosticSink {
     }
     Place(current_, open_.size());
     hasCurrent_ = true;
-    LayOut(false);
+    // Most often the line before was laid out as it was settled, and nothing waits.
+    if (laid_ < scanned_ || closed_ != 0) LayOut(false);
   }
   void blockStarted(BlockKind kind) override {
     if (!second_) return;
