@@ -142,7 +142,14 @@ bool LaidOut(std::string_view text, size_t indent) {
   const size_t n = text.size();
   if (n == 0) return true;  // an empty line stays empty
   if (n <= indent) return false;
-  for (size_t i = 0; i < indent; ++i) {
+  // The indentation, a multiple of four, four bytes at a time.
+  size_t i = 0;
+  for (; i + 4 <= indent; i += 4) {
+    uint32_t four;
+    std::memcpy(&four, text.data() + i, 4);
+    if (four != 0x20202020u) return false;
+  }
+  for (; i < indent; ++i) {
     if (text[i] != ' ') return false;
   }
   // A "!" is no plain byte: words alone are found in one pass.
@@ -153,8 +160,8 @@ bool LaidOut(std::string_view text, size_t indent) {
   // The comment runs to its last byte that is no blank, and has no fixed byte.
   const ByteClasses& classOf = Classes();
   if (classOf(text[n - 1]) == kBlankByte) return false;
-  for (size_t i = bang + 1; i < n; ++i) {
-    if (classOf(text[i]) == kFixedByte) return false;
+  for (size_t k = bang + 1; k < n; ++k) {
+    if (classOf(text[k]) == kFixedByte) return false;
   }
   if (bang == indent) return true;
   // The code before it, then blanks up to the comment's column, or one blank past it.
