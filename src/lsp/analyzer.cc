@@ -49,8 +49,8 @@ void Analyzer::Finish() {
 }
 
 void Analyzer::Reserve(const Analysis& like) {
-  // An edit changes a few entries of each table: an eighth more is room for most of them.
-  auto room = [](size_t n) { return n + n / 8 + 16; };
+  // An edit changes a few entries of each table: a sixty-fourth more is room for most of them.
+  auto room = [](size_t n) { return n + n / 64 + 16; };
   a_.tokens.reserve(room(like.tokens.size()));
   a_.lines.reserve(room(like.lines.size()));
   a_.widths.reserve(room(like.widths.size()));
