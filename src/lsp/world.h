@@ -67,7 +67,7 @@ int64_t VersionParam(const json& textDocument);
 
 // The largest document the server reads, in the bytes of the editor's text.
 inline constexpr size_t kMaxDocument = size_t{16} << 20;
-static_assert(kMaxDocument <= UINT32_MAX, "a token's offsets are of 32 bits");
+static_assert(kMaxDocument < (size_t{1} << 25), "a token's offsets are of 25 bits");
 
 class World {
  public:

@@ -2,6 +2,7 @@
 // came before them: widths in a typeface, statements given twice, blocks cut short.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,13 @@ namespace {
 
 using lsp::TokenKind;
 
-// The token that holds `column` (0-based) of line `line` (0-based), or nullptr.
-const lsp::Token* TokenAt(const lsp::Analysis& a, size_t line, size_t column) {
+// The token that holds `column` (0-based) of line `line` (0-based), or none.
+std::optional<lsp::Token> TokenAt(const lsp::Analysis& a, size_t line, size_t column) {
   uint64_t offset = a.lines.at(line).text.start + column;
-  for (const lsp::Token& t : a.tokens) {
-    if (t.span.contains(offset)) return &t;
+  for (lsp::Token t : a.tokens) {
+    if (t.span.contains(offset)) return t;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 size_t UsesOf(const lsp::Analysis& a, const std::string& name) {
@@ -57,8 +58,8 @@ TEST(Analysis, WidthsAreReadAsTheirTypefaceTakesThem) {
     for (const char* l : {"FONT", "WIDTH_BOLD ", "END_FONT", "END_TYPEFACE"}) lines.push_back(l);
     lines[widthLine] += c.width;
     lsp::Analysis a = lsp::Analyze(Join(lines));
-    const lsp::Token* t = TokenAt(a, widthLine, 11);
-    ASSERT_NE(t, nullptr);
+    std::optional<lsp::Token> t = TokenAt(a, widthLine, 11);
+    ASSERT_TRUE(t.has_value());
     EXPECT_EQ(t->kind, c.kind);
     EXPECT_EQ(UsesOf(a, "W"), c.uses);
   }
@@ -97,8 +98,8 @@ TEST(Analysis, StatementsGivenAgainOrPassedOver) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines[c.line] + " at " + std::to_string(c.column));
     lsp::Analysis a = lsp::Analyze(Join(c.lines));
-    const lsp::Token* t = TokenAt(a, c.line, c.column);
-    ASSERT_NE(t, nullptr);
+    std::optional<lsp::Token> t = TokenAt(a, c.line, c.column);
+    ASSERT_TRUE(t.has_value());
     EXPECT_EQ(t->kind, c.kind);
   }
 }
