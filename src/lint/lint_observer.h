@@ -126,6 +126,7 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   bool checkNumber(const char* text, int base, bool sign, uint32_t offset, const char* what);
   bool warnTrailing(const char* text, int base, bool sign, uint32_t offset, const char* what);
 
+  void quietLine();
   void lineTooLong();
   // The nearest known word to `word` among `words`, when one is close; empty when none is.
   static std::string Nearest(const std::string& word, const std::vector<std::string>& words);
@@ -167,6 +168,9 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   std::vector<Finding> warnings_;
   Suppressions suppressions_;
   std::unique_ptr<SuppressionReader> quiet_;  // none for a source without a suppression
+  // The first suppression marker at or after `markerFrom_` (npos for none).
+  size_t markerFrom_ = std::string_view::npos;
+  size_t marker_ = 0;
   bool mayHoldUtf8_ = true;  // false when no byte of the source can start a UTF-8 character
   uint32_t unreadLine_ = 0;  // the number of a last line without its end
 
