@@ -106,7 +106,8 @@ bool ReadWidthPairsQuickly(Compilation& c, uint8_t* widths) {
 }
 
 // For a tool that takes lines of pairs whole: reads a line not yet split that holds nothing
-// but plain pairs of new codes, and tells the tool of them in one event. Any other line is
+// but plain pairs of new codes, or only blanks, and tells the tool of them in one event. Any
+// other line is
 // left as it was found, its widths not taken, for the exact path; so is a line with a width
 // of 0 when the tool hears those as decisions, which come after each pair.
 bool ReadPairLine(Compilation& c, uint8_t* widths, bool tellZero) {
@@ -123,7 +124,7 @@ bool ReadPairLine(Compilation& c, uint8_t* widths, bool tellZero) {
                       static_cast<uint8_t>(q.valueValue)};
     p = q.next;
   }
-  if (count > 0 && *skipBlanks(p) == 0) {
+  if (*skipBlanks(p) == 0) {
     c.observer->pairLineRead(BlockKind::kWidths, pairs, count);
     return true;
   }

@@ -285,11 +285,12 @@ void LintObserver::pairRead(BlockKind block, const TablePair& pair) {
   }
 }
 
-// What statementRead and widthPair do for a line of plain pairs: its first word starts with
-// a digit, as no block keyword does.
+// What statementRead and widthPair do for a line of plain width pairs, or of blanks: its
+// first word is empty or starts with a digit, as no block keyword does.
 void LintObserver::pairLineRead(BlockKind, const PlainPair* pairs, size_t count) {
   taken_ = false;
   unknownIn_ = BlockKind::kTopLevel;
+  if (count == 0) return;
   for (size_t i = 0; i < count; ++i) {
     if (pairs[i].code == ' ' && pairs[i].value > 0) spaceHasWidth_ = true;
   }

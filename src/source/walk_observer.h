@@ -121,10 +121,11 @@ class WalkObserver {
     (void)wanted, (void)keyword, (void)from, (void)to, (void)record;
   }
   virtual void pairRead(BlockKind block, const TablePair& pair) { (void)block, (void)pair; }
-  // Whether the tool takes, in the block just started, a line of a WIDTHS block that holds
-  // nothing but plain pairs of new codes (and no width of 0 the tool hears as a decision) in
-  // one event, pairLineRead, in place of its statementRead and its pairReads. Such a line is
-  // not split: the reader's keyword and items are not those of the line.
+  // Whether the tool takes, in the WIDTHS or TRANSLATES block just started, a line of plain
+  // work in one event, pairLineRead, in place of its statementRead and its pairReads: a line
+  // of nothing but blanks (no pairs), or a WIDTHS line of nothing but plain pairs of new codes
+  // (and no width of 0 the tool hears as a decision). Such a line is not split: the reader's
+  // keyword and items are not those of the line.
   virtual bool wantsPairLines() { return false; }
   virtual void pairLineRead(BlockKind block, const PlainPair* pairs, size_t count) {
     (void)block, (void)pairs, (void)count;
