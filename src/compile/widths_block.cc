@@ -6,6 +6,7 @@
 #include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
+#include "compile/pair_lines.h"
 #include "compile/quick_pairs.h"
 #include "compile/statement_loop.h"
 #include "output/format_rules.h"
@@ -105,34 +106,6 @@ bool ReadWidthPairsQuickly(Compilation& c, uint8_t* widths) {
   return ReadWidthPairs(c, widths, false);
 }
 
-// For a tool that takes lines of pairs whole: reads a line not yet split that holds nothing
-// but plain pairs of new codes, or only blanks, and tells the tool of them in one event. Any
-// other line is
-// left as it was found, its widths not taken, for the exact path; so is a line with a width
-// of 0 when the tool hears those as decisions, which come after each pair.
-bool ReadPairLine(Compilation& c, uint8_t* widths, bool tellZero) {
-  SourceReader& r = c.reader;
-  const char* line = r.lineText();
-  PlainPair pairs[SourceReader::kLineLength / 4 + 1];
-  size_t count = 0;
-  quick::Pair q;
-  char* p = r.cursor();
-  while (count < std::size(pairs) && quick::ReadPair(p, &q) && widths[q.codeValue] == 0 &&
-         (q.valueValue != 0 || !tellZero)) {
-    widths[q.codeValue] = static_cast<uint8_t>(q.valueValue);
-    pairs[count++] = {static_cast<uint16_t>(q.code - line), static_cast<uint8_t>(q.codeValue),
-                      static_cast<uint8_t>(q.valueValue)};
-    p = q.next;
-  }
-  if (*skipBlanks(p) == 0) {
-    c.observer->pairLineRead(BlockKind::kWidths, pairs, count);
-    return true;
-  }
-  // Every code read was without a width before it.
-  for (size_t i = 0; i < count; ++i) widths[pairs[i].code] = 0;
-  return false;
-}
-
 }  // namespace
 
 void CompileWidthsBlock(Compilation& c) {
@@ -147,7 +120,7 @@ void CompileWidthsBlock(Compilation& c) {
       if (!ReadWidthPairsQuickly(c, widths)) break;
       continue;
     }
-    if (pairLines && ReadPairLine(c, widths, tellZero)) continue;
+    if (pairLines && ReadWidthPairLine(c, widths, tellZero)) continue;
     int index = r.splitStatement(kWidthsKeywords);
     if (index == kCloseIndex) {
       if (o != nullptr) o->statementRead(BlockKind::kWidths, index, StatementUse::kClosing);
