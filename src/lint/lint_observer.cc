@@ -88,7 +88,11 @@ void LintObserver::lineRead(int status) {
     if (unreadLine_ == 0) unreadLine_ = line_;
     return;
   }
-  if (quiet_ != nullptr) quietLine();
+  // Most lines lie between two markers, or after the last: only a marker's line is read.
+  if (quiet_ != nullptr) {
+    const SourceReader::Spans& s = reader_->spans();
+    if (marker_ < s.lineEnd || s.lineStart < markerFrom_) quietLine();
+  }
   if (status == status::kLineTooLong) lineTooLong();
   if (mayHoldUtf8_) codePage();
 }
