@@ -60,7 +60,7 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   void blockLookedUp(BlockKind wanted, const char* keyword, size_t from, size_t to,
                      int32_t record) override;
   void pairRead(BlockKind block, const TablePair& pair) override;
-  // A line of plain width pairs has nothing to warn of: it is taken whole, unsplit.
+  // A line of plain width pairs, or of blanks, has nothing to warn of: it is taken whole.
   bool wantsPairLines() override { return true; }
   void pairLineRead(BlockKind block, const PlainPair* pairs, size_t count) override;
   void decisionTaken(Decision decision, LineSpan span) override;
