@@ -114,9 +114,15 @@ void CompileTranslatesBlock(Compilation& c) {
   SourceReader& r = c.reader;
   TranslateTable t{c.writer.buffer()};
   WalkObserver* o = c.observer;
+  const bool pairLines = o != nullptr && o->wantsPairLines();
   while (r.nextLine() != status::kEndOfSource) {
     if (o == nullptr && !quick::FirstWordIs(r.lineText(), kTranslatesKeywords.words[kCloseIndex])) {
       if (!ReadTranslatePairsQuickly(c, t)) break;
+      continue;
+    }
+    // A line of blanks (a comment, once cut away) holds no pair: told whole, unsplit.
+    if (pairLines && *skipBlanks(r.lineText()) == 0) {
+      o->pairLineRead(BlockKind::kTranslates, nullptr, 0);
       continue;
     }
     int index = r.splitStatement(kTranslatesKeywords);

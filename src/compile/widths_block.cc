@@ -6,6 +6,7 @@
 #include "base/status.h"
 #include "compile/block_compilers.h"
 #include "compile/compilation.h"
+#include "compile/pair_lines.h"
 #include "compile/quick_pairs.h"
 #include "compile/statement_loop.h"
 #include "output/format_rules.h"
@@ -113,11 +114,13 @@ void CompileWidthsBlock(Compilation& c) {
   WalkObserver* o = c.observer;
   // A width of 0 is a decision the tool may not want told, once for each such pair.
   const bool tellZero = o != nullptr && o->wantsDecision(Decision::kWidthZero);
+  const bool pairLines = o != nullptr && o->wantsPairLines();
   while (r.nextLine() != status::kEndOfSource) {
     if (o == nullptr && !quick::FirstWordIs(r.lineText(), kWidthsKeywords.words[kCloseIndex])) {
       if (!ReadWidthPairsQuickly(c, widths)) break;
       continue;
     }
+    if (pairLines && ReadWidthPairLine(c, widths, tellZero)) continue;
     int index = r.splitStatement(kWidthsKeywords);
     if (index == kCloseIndex) {
       if (o != nullptr) o->statementRead(BlockKind::kWidths, index, StatementUse::kClosing);

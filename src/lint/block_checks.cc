@@ -285,6 +285,18 @@ void LintObserver::pairRead(BlockKind block, const TablePair& pair) {
   }
 }
 
+// What statementRead and widthPair do for a line of plain width pairs, or of blanks: its
+// first word is empty or starts with a digit, as no block keyword does.
+void LintObserver::pairLineRead(BlockKind, const PlainPair* pairs, size_t count) {
+  taken_ = false;
+  unknownIn_ = BlockKind::kTopLevel;
+  if (count == 0) return;
+  for (size_t i = 0; i < count; ++i) {
+    if (pairs[i].code == ' ' && pairs[i].value > 0) spaceHasWidth_ = true;
+  }
+  widthCode_ = pairs[count - 1].code;
+}
+
 void LintObserver::widthPair(const TablePair& pair) {
   widthCode_ = pair.codeValue;
   // A plain pair has nothing after its numbers: of a table's million, most are so.

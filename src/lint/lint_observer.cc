@@ -88,14 +88,27 @@ void LintObserver::lineRead(int status) {
     if (unreadLine_ == 0) unreadLine_ = line_;
     return;
   }
+  // Most lines lie between two markers, or after the last: only a marker's line is read.
   if (quiet_ != nullptr) {
     const SourceReader::Spans& s = reader_->spans();
-    quiet_->line(
-        line_,
-        bytes_.substr(s.lineStart, s.lineEnd - s.lineStart).substr(0, SourceReader::kLineLength));
+    if (marker_ < s.lineEnd || s.lineStart < markerFrom_) quietLine();
   }
   if (status == status::kLineTooLong) lineTooLong();
   if (mayHoldUtf8_) codePage();
+}
+
+// Only a line that holds a marker can hold a suppression: the next marker is looked for in
+// the whole source, once it lies behind the line.
+void LintObserver::quietLine() {
+  const SourceReader::Spans& s = reader_->spans();
+  if (s.lineStart < markerFrom_ || marker_ < s.lineStart) {
+    markerFrom_ = s.lineStart;
+    marker_ = FindSuppressionMarker(bytes_, static_cast<size_t>(s.lineStart));
+  }
+  if (marker_ >= s.lineEnd) return;
+  quiet_->line(
+      line_,
+      bytes_.substr(s.lineStart, s.lineEnd - s.lineStart).substr(0, SourceReader::kLineLength));
 }
 
 void LintObserver::decisionTaken(Decision decision, LineSpan span) {

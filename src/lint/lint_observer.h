@@ -60,6 +60,9 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   void blockLookedUp(BlockKind wanted, const char* keyword, size_t from, size_t to,
                      int32_t record) override;
   void pairRead(BlockKind block, const TablePair& pair) override;
+  // A line of plain width pairs, or of blanks, has nothing to warn of: it is taken whole.
+  bool wantsPairLines() override { return true; }
+  void pairLineRead(BlockKind block, const PlainPair* pairs, size_t count) override;
   void decisionTaken(Decision decision, LineSpan span) override;
   // A width of 0 silenced in the whole source need not be told, pair by pair.
   bool wantsDecision(Decision decision) override {
@@ -123,6 +126,7 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   bool checkNumber(const char* text, int base, bool sign, uint32_t offset, const char* what);
   bool warnTrailing(const char* text, int base, bool sign, uint32_t offset, const char* what);
 
+  void quietLine();
   void lineTooLong();
   // The nearest known word to `word` among `words`, when one is close; empty when none is.
   static std::string Nearest(const std::string& word, const std::vector<std::string>& words);
@@ -164,6 +168,9 @@ class LintObserver final : public WalkObserver, public DiagnosticSink {
   std::vector<Finding> warnings_;
   Suppressions suppressions_;
   std::unique_ptr<SuppressionReader> quiet_;  // none for a source without a suppression
+  // The first suppression marker at or after `markerFrom_` (npos for none).
+  size_t markerFrom_ = std::string_view::npos;
+  size_t marker_ = 0;
   bool mayHoldUtf8_ = true;  // false when no byte of the source can start a UTF-8 character
   uint32_t unreadLine_ = 0;  // the number of a last line without its end
 

@@ -142,7 +142,11 @@ bool Suppressions::silencesOn(std::string_view name, uint32_t line) const {
 }
 
 bool MayHoldSuppressions(std::string_view bytes) {
-  return bytes.find(kMarker) != std::string_view::npos;
+  return FindSuppressionMarker(bytes, 0) != std::string_view::npos;
+}
+
+size_t FindSuppressionMarker(std::string_view bytes, size_t from) {
+  return bytes.find(kMarker, from);
 }
 
 SuppressionReader::SuppressionReader(Suppressions* into) : reader_(new Reader(into)) {}

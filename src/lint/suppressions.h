@@ -36,6 +36,9 @@ struct Suppressions {
 
 // Whether `bytes` hold a suppression comment at all: most sources have none.
 bool MayHoldSuppressions(std::string_view bytes);
+// Where the next marker a suppression comment holds starts in `bytes`, from `from` on; npos
+// when none does. A line without one silences nothing.
+size_t FindSuppressionMarker(std::string_view bytes, size_t from);
 
 // Reads the suppression comments into `into`, one line at a time.
 class SuppressionReader {

@@ -1,10 +1,14 @@
 // A source as the compiler reads it: its lines, blocks, block names and what each byte is.
 #pragma once
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/keyword_table.h"
@@ -57,6 +61,87 @@ struct Token {
   bool block = false;        // a keyword that opens or closes a block
 };
 
+// The tokens of a source in 8 bytes each, where a Token takes 12: a large source has hundreds
+// of thousands of them. They read back as Token values. Offsets stay below 2^25, as
+// kMaxDocument keeps a document's.
+class TokenTable {
+  struct Packed {
+    uint32_t start;
+    uint32_t bits;  // the end, then the kind, `declaration` and `block`
+  };
+  static constexpr uint32_t kEnd = (uint32_t{1} << 25) - 1;
+  static constexpr int kKindShift = 25;
+  static constexpr uint32_t kDeclaration = uint32_t{1} << 29;
+  static constexpr uint32_t kBlock = uint32_t{1} << 30;
+  static Token Unpack(Packed p) {
+    return {{p.start, p.bits & kEnd},
+            static_cast<TokenKind>((p.bits >> kKindShift) & 15),
+            (p.bits & kDeclaration) != 0,
+            (p.bits & kBlock) != 0};
+  }
+
+ public:
+  class Iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = Token;
+    using difference_type = std::ptrdiff_t;
+    using reference = Token;
+    struct Arrow {
+      Token t;
+      const Token* operator->() const { return &t; }
+    };
+    using pointer = Arrow;
+
+    Iterator() = default;
+    explicit Iterator(const Packed* p) : p_(p) {}
+    Token operator*() const { return Unpack(*p_); }
+    Arrow operator->() const { return {Unpack(*p_)}; }
+    Token operator[](difference_type n) const { return Unpack(p_[n]); }
+    Iterator& operator++() { return ++p_, *this; }
+    Iterator operator++(int) { return Iterator(p_++); }
+    Iterator& operator--() { return --p_, *this; }
+    Iterator operator--(int) { return Iterator(p_--); }
+    Iterator& operator+=(difference_type n) { return p_ += n, *this; }
+    Iterator& operator-=(difference_type n) { return p_ -= n, *this; }
+    friend Iterator operator+(Iterator i, difference_type n) { return i += n; }
+    friend Iterator operator+(difference_type n, Iterator i) { return i += n; }
+    friend Iterator operator-(Iterator i, difference_type n) { return i -= n; }
+    friend difference_type operator-(Iterator a, Iterator b) { return a.p_ - b.p_; }
+    friend bool operator==(Iterator a, Iterator b) { return a.p_ == b.p_; }
+    friend auto operator<=>(Iterator a, Iterator b) { return a.p_ <=> b.p_; }
+
+   private:
+    const Packed* p_ = nullptr;
+  };
+
+  size_t size() const { return p_.size(); }
+  bool empty() const { return p_.empty(); }
+  Token operator[](size_t i) const { return Unpack(p_[i]); }
+  Token back() const { return Unpack(p_.back()); }
+  Iterator begin() const { return Iterator(p_.data()); }
+  Iterator end() const { return Iterator(p_.data() + p_.size()); }
+  size_t capacity() const { return p_.capacity(); }
+  void reserve(size_t n) { p_.reserve(n); }
+  void shrink_to_fit() { p_.shrink_to_fit(); }
+
+  void push_back(const Token& t) {
+    p_.push_back({t.span.start, (t.span.end & kEnd) |
+                                    static_cast<uint32_t>(t.kind) << kKindShift |
+                                    (t.declaration ? kDeclaration : 0) | (t.block ? kBlock : 0)});
+  }
+  void MarkLastBlock() { p_.back().bits |= kBlock; }
+  void Swap(size_t i, size_t j) { std::swap(p_[i], p_[j]); }
+  // Appends entries [first, last) of `from` moved by `moved` bytes (modulo 2^32: the moved
+  // offsets are those of a document).
+  void Append(const TokenTable& from, size_t first, size_t last, uint64_t moved);
+  // Puts the tokens in the order of their starts, those of one start as they were.
+  void SortByStart();
+
+ private:
+  std::vector<Packed> p_;
+};
+
 // One line as the reader delivered it; `text` ends where the line's end starts. A large
 // source has tens of thousands of lines: its offsets are of 32 bits, as a token's.
 struct Line {
@@ -105,15 +190,16 @@ struct Translation {
   int code = 0;
   std::string bytes;
 };
+// Twelve bytes: a large source has a width pair every few bytes.
 struct WidthPair {
-  TokenSpan span;  // of 32 bits: a large source has a width pair every few bytes
-  int code = 0;
-  int width = 0;
+  TokenSpan span;
+  uint8_t code = 0;  // a pair is kept only for a code that is a byte
+  uint8_t width = 0;
 };
 
 struct Analysis {
   std::vector<Line> lines;    // line n at index n - 1
-  std::vector<Token> tokens;  // in source order, never overlapping
+  TokenTable tokens;  // in source order, never overlapping
   std::vector<Block> blocks;
   std::vector<NameUse> names;  // definitions the way the first pass takes them, then uses
   std::vector<Keyword> keywords;

@@ -35,10 +35,7 @@ void Analyzer::Finish() {
   SortLineTokens();
   // Each line's tokens are in order, and lines come in order; this holds unless a token
   // was made for a line other than the current one.
-  auto before = [](const Token& x, const Token& y) { return x.span.start < y.span.start; };
-  if (!std::is_sorted(a_.tokens.begin(), a_.tokens.end(), before)) {
-    std::stable_sort(a_.tokens.begin(), a_.tokens.end(), TokenBefore);
-  }
+  a_.tokens.SortByStart();
   // Vectors grown by doubling may keep as much again of slack; the analysis lives as long as
   // the document.
   Fit(a_.tokens);
@@ -49,8 +46,8 @@ void Analyzer::Finish() {
 }
 
 void Analyzer::Reserve(const Analysis& like) {
-  // An edit changes a few entries of each table: an eighth more is room for most of them.
-  auto room = [](size_t n) { return n + n / 8 + 16; };
+  // An edit changes a few entries of each table: a sixty-fourth more is room for most of them.
+  auto room = [](size_t n) { return n + n / 64 + 16; };
   a_.tokens.reserve(room(like.tokens.size()));
   a_.lines.reserve(room(like.lines.size()));
   a_.widths.reserve(room(like.widths.size()));
@@ -61,11 +58,9 @@ void Analyzer::Reserve(const Analysis& like) {
 // A line's tail (its comment or ignored bytes) is made before its other tokens.
 // A line has a handful of tokens: an insertion sort, stable and without allocation.
 void Analyzer::SortLineTokens() {
-  std::vector<Token>& t = a_.tokens;
+  TokenTable& t = a_.tokens;
   for (size_t i = lineTokens_ + 1; i < t.size(); ++i) {
-    for (size_t j = i; j > lineTokens_ && TokenBefore(t[j], t[j - 1]); --j) {
-      std::swap(t[j], t[j - 1]);
-    }
+    for (size_t j = i; j > lineTokens_ && TokenBefore(t[j], t[j - 1]); --j) t.Swap(j, j - 1);
   }
   lineTokens_ = t.size();
 }

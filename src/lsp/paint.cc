@@ -49,7 +49,7 @@ void Analyzer::KeywordToken(TokenKind kind, bool block) {
   EmitLine(spans().keywordStart, spans().keywordEnd, kind);
   if (block && a_.tokens.size() > lineTokens_ &&
       a_.tokens.back().span.start == At(spans().keywordStart)) {
-    a_.tokens.back().block = true;
+    a_.tokens.MarkLastBlock();
   }
   if (kind == TokenKind::kKeyword) {
     a_.keywords.push_back(
@@ -162,7 +162,8 @@ void Analyzer::pairRead(BlockKind block, const TablePair& pair) {
   if (block == BlockKind::kWidths) {
     int width = parseByteValue(word);
     a_.widths.push_back(
-        {TokenSpan::Of(At(Offset(pair.code)), At(Offset(wordEnd))), pair.codeValue, width & 0xFF});
+        {TokenSpan::Of(At(Offset(pair.code)), At(Offset(wordEnd))),
+         static_cast<uint8_t>(pair.codeValue), static_cast<uint8_t>(width & 0xFF)});
   }
 }
 

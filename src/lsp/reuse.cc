@@ -53,6 +53,16 @@ void Lend(std::vector<Entry>& into, const std::vector<Entry>& from, size_t first
   }
 }
 
+// The same for the packed tokens.
+void Lend(TokenTable& into, const TokenTable& from, size_t, uint64_t start, uint64_t end,
+          uint64_t moved) {
+  auto lo = std::partition_point(from.begin(), from.end(),
+                                 [&](const Token& e) { return e.span.start < start; });
+  auto hi = std::partition_point(lo, from.end(), [&](const Token& e) { return e.span.start < end; });
+  into.Append(from, static_cast<size_t>(lo - from.begin()), static_cast<size_t>(hi - from.begin()),
+              moved);
+}
+
 // The number of definitions at the start of the names: the first pass's.
 size_t Definitions(const Analysis& a) {
   return static_cast<size_t>(std::partition_point(a.names.begin(), a.names.end(),

@@ -40,7 +40,7 @@ uint32_t TypeOf(TokenKind kind) {
 // The tokens that overlap `wanted`, five numbers each, every position counted from the token
 // before (the first from the start of the document).
 std::vector<uint32_t> Encode(const Document& d, Span wanted) {
-  const std::vector<Token>& tokens = d.analysis.tokens;
+  const TokenTable& tokens = d.analysis.tokens;
   // Tokens lie in order and never overlap, so their ends rise too.
   auto first = std::partition_point(tokens.begin(), tokens.end(),
                                     [&](const Token& t) { return t.span.end <= wanted.start; });

@@ -37,6 +37,9 @@ const std::map<std::string, TextRequest>& TextRequests() {
 // No message of the protocol nests anywhere near this deep.
 constexpr int kMaxDepth = 256;
 
+// A text of a message has its line starts in 32 bits.
+static_assert(kMaxBody <= UINT32_MAX, "LineStarts are of 32 bits");
+
 const std::map<std::string, Request>& Requests() {
   static const std::map<std::string, Request> requests = {
       {"textDocument/documentSymbol", DocumentSymbols},
@@ -96,7 +99,8 @@ class Server {
     Send({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
   }
 
-  void Handle(const json& message) {
+  // Takes the texts of documents out of `message`: they become the documents' own.
+  void Handle(json& message) {
     if (!message.is_object())
       return Error(nullptr, error::kInvalidRequest, "a message must be an object");
     json id = message.contains("id") ? message["id"] : json();
@@ -111,9 +115,9 @@ class Server {
     }
     if (!method->is_string()) return Error(id, error::kInvalidRequest, "the method must be a text");
     // Some clients send "params": null for the methods that take none (shutdown, exit).
-    static const json kNoParams = json::object();
+    json noParams = json::object();
     auto given = message.find("params");
-    const json& params = given == message.end() || given->is_null() ? kNoParams : *given;
+    json& params = given == message.end() || given->is_null() ? noParams : *given;
     if (!params.is_object() && !params.is_array()) {
       return Error(id, error::kInvalidRequest, "params must be an object or an array");
     }
@@ -188,22 +192,24 @@ class Server {
     Result(id, it->second(world_, params));
   }
 
-  void Notify(const std::string& method, const json& params) {
+  void Notify(const std::string& method, json& params) {
     if (method == "exit") {
       exited_ = true;
       return;
     }
     if (!initialized_ || shutdown_) return;
     if (method == "textDocument/didOpen") {
-      const json& doc = params.at("textDocument");
+      json& doc = params.at("textDocument");
       const std::string& uri = doc.at("uri").get_ref<const std::string&>();
-      const std::string& text = doc.at("text").get_ref<const std::string&>();
+      std::string& text = doc.at("text").get_ref<std::string&>();
       if (text.size() > kMaxDocument) return TooLarge(uri);
-      Publish(world_.Set(uri, text, VersionParam(doc)));
+      int64_t version = VersionParam(doc);
+      // Moved, not copied: a large document's text is held once.
+      Publish(world_.Set(uri, EditedText(std::move(text), world_.encoding), version));
     } else if (method == "textDocument/didChange") {
       const json& doc = params.at("textDocument");
       const std::string& uri = doc.at("uri").get_ref<const std::string&>();
-      const json& changes = params.at("contentChanges");
+      json& changes = params.at("contentChanges");
       if (!changes.is_array() || changes.empty()) {
         log_ << "wdr lsp: didChange: invalid params: contentChanges must be a list of changes\n";
         return;
@@ -212,10 +218,10 @@ class Server {
       // Ranges count in the editor's text, which is UTF-8 whatever the source's code page.
       EditedText text =
           open != nullptr ? world_.Edited(*open) : EditedText(std::string(), world_.encoding);
-      for (const json& change : changes) {
-        const std::string& replacement = change.at("text").get_ref<const std::string&>();
+      for (json& change : changes) {
+        std::string& replacement = change.at("text").get_ref<std::string&>();
         if (!change.contains("range")) {
-          text = EditedText(replacement, world_.encoding);
+          text = EditedText(std::move(replacement), world_.encoding);
           continue;
         }
         if (open == nullptr) {
@@ -415,6 +421,8 @@ int RunLanguageServer(std::istream& in, std::ostream& out, std::ostream& log,
       continue;
     }
     json message = json::parse(body, nullptr, false);
+    // The parsed message holds what the body did: a large document's text is not kept twice.
+    std::string().swap(body);
     if (message.is_discarded()) {
       server.Error(nullptr, error::kParseError, "the message is not JSON");
       continue;

@@ -50,6 +50,10 @@ std::string ToSourceBytes(std::string_view text, CodePage page, std::vector<Lost
   return out;
 }
 
+bool IsOwnSourceBytes(std::string_view text, CodePage page) {
+  return page == CodePage::kUtf8 || AsciiEnd(text, 0) == text.size();
+}
+
 std::string ToEditorText(std::string_view bytes, CodePage page) {
   if (page == CodePage::kUtf8) return std::string(bytes);
   std::string out;
@@ -88,7 +92,7 @@ LineIndex::LineIndex(std::string_view bytes, CodePage page, PositionEncoding enc
     : bytes_(bytes), page_(page), encoding_(encoding), lost_(std::move(lost)) {
   for (size_t i = 0; i < bytes.size(); ++i) {
     if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-    if (bytes[i] == '\r' || bytes[i] == '\n') starts_.push_back(i + 1);
+    if (bytes[i] == '\r' || bytes[i] == '\n') starts_.push_back(static_cast<uint32_t>(i + 1));
   }
 }
 
@@ -166,7 +170,7 @@ uint64_t LineIndex::ToOffset(Position p) const {
 EditedText::EditedText(std::string text, PositionEncoding encoding)
     : text_(std::move(text)), encoding_(encoding) {
   for (uint64_t o = 1; o <= text_.size(); ++o) {
-    if (StartsLine(o)) starts_.push_back(o);
+    if (StartsLine(o)) starts_.push_back(static_cast<uint32_t>(o));
   }
 }
 
@@ -191,13 +195,23 @@ void EditedText::Replace(uint64_t start, uint64_t end, std::string_view replacem
   uint64_t first = std::max<uint64_t>(start, 1);
   auto lo = std::lower_bound(starts_.begin() + 1, starts_.end(), first);
   auto hi = std::upper_bound(lo, starts_.end(), end + 1);
-  text_.replace(start, end - start, replacement);
-  uint64_t delta = replacement.size() - (end - start);  // modulo 2^64, as unsigned adds are
+  size_t size = text_.size() - (end - start) + replacement.size();
+  if (size <= text_.capacity()) {
+    text_.replace(start, end - start, replacement);
+  } else {
+    // Grown in place, the string would take twice its size: a large text is kept once.
+    std::string grown;
+    grown.reserve(size + size / 256);
+    grown.append(text_, 0, start).append(replacement).append(text_, end);
+    text_.swap(grown);
+  }
+  // Modulo 2^32, as unsigned adds are.
+  auto delta = static_cast<uint32_t>(replacement.size() - (end - start));
   for (auto it = hi; it != starts_.end(); ++it) *it += delta;
-  std::vector<uint64_t> found;
+  LineStarts found;
   uint64_t last = std::min<uint64_t>(start + replacement.size() + 1, text_.size());
   for (uint64_t o = first; o <= last; ++o) {
-    if (StartsLine(o)) found.push_back(o);
+    if (StartsLine(o)) found.push_back(static_cast<uint32_t>(o));
   }
   auto at = starts_.erase(lo, hi);
   starts_.insert(at, found.begin(), found.end());

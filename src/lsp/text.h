@@ -24,12 +24,18 @@ struct LostCharacter {
 // and is listed in `lost` when given, in the order of the text.
 std::string ToSourceBytes(std::string_view text, CodePage page,
                           std::vector<LostCharacter>* lost = nullptr);
+// Whether ToSourceBytes gives back `text` as it is.
+bool IsOwnSourceBytes(std::string_view text, CodePage page);
 // The editor's text (UTF-8) of source bytes.
 std::string ToEditorText(std::string_view bytes, CodePage page);
 // One character in UTF-8.
 std::string Utf8Of(char32_t c);
 // The code page as messages name it.
 const char* CodePageName(CodePage page);
+
+// The offsets where the lines of a text start, the first 0. A text comes in one message, at
+// most kMaxBody bytes: its offsets fit in 32 bits, half the room of a large source's table.
+using LineStarts = std::vector<uint32_t>;
 
 struct Position {
   uint32_t line = 0;
@@ -47,7 +53,7 @@ class LineIndex {
             std::vector<LostCharacter> lost = {});
   // The same, with the line starts of `bytes` known: as EditedText::starts() gives them for a
   // text of the same line ends at the same offsets.
-  LineIndex(std::string_view bytes, std::vector<uint64_t> starts, CodePage page,
+  LineIndex(std::string_view bytes, LineStarts starts, CodePage page,
             PositionEncoding encoding, std::vector<LostCharacter> lost = {})
       : bytes_(bytes),
         page_(page),
@@ -63,7 +69,7 @@ class LineIndex {
   uint32_t Units(uint64_t start, uint64_t end) const;
   size_t lineCount() const { return starts_.size(); }
   // The offsets where lines start, the first 0.
-  const std::vector<uint64_t>& starts() const { return starts_; }
+  const LineStarts& starts() const { return starts_; }
 
  private:
   uint64_t LineEnd(size_t line) const;
@@ -73,7 +79,7 @@ class LineIndex {
   std::string_view bytes_;
   CodePage page_ = CodePage::k850;
   PositionEncoding encoding_ = PositionEncoding::kUtf16;
-  std::vector<uint64_t> starts_{0};
+  LineStarts starts_{0};
   std::vector<LostCharacter> lost_;
 };
 
@@ -83,7 +89,7 @@ class EditedText {
  public:
   EditedText(std::string text, PositionEncoding encoding);
   // A text whose line starts are known, as starts() gave them.
-  EditedText(std::string text, std::vector<uint64_t> starts, PositionEncoding encoding)
+  EditedText(std::string text, LineStarts starts, PositionEncoding encoding)
       : text_(std::move(text)), encoding_(encoding), starts_(std::move(starts)) {}
 
   // The offset of a position; a position past a line's end is its end, a line past the last
@@ -94,10 +100,10 @@ class EditedText {
   const std::string& text() const { return text_; }
   size_t lineCount() const { return starts_.size(); }
   // The offsets where lines start, the first 0.
-  const std::vector<uint64_t>& starts() const { return starts_; }
+  const LineStarts& starts() const { return starts_; }
   // Gives up the text and its line starts to their next keeper.
   std::string TakeText() { return std::move(text_); }
-  std::vector<uint64_t> TakeStarts() { return std::move(starts_); }
+  LineStarts TakeStarts() { return std::move(starts_); }
 
  private:
   // Whether a line starts at `offset` (> 0): a line end is right before it.
@@ -105,7 +111,7 @@ class EditedText {
 
   std::string text_;
   PositionEncoding encoding_;
-  std::vector<uint64_t> starts_{0};
+  LineStarts starts_{0};
 };
 
 }  // namespace wdc::lsp

@@ -60,12 +60,18 @@ Document& World::Set(const std::string& uri, EditedText text, int64_t version) {
   auto d = std::make_unique<Document>();
   d->uri = uri;
   d->version = version;
-  std::vector<uint64_t> starts = text.TakeStarts();
-  d->text = text.TakeText();
-  d->bytes = ToSourceBytes(d->text, codePage, &d->lost);
+  LineStarts starts = text.TakeStarts();
+  std::string editor = text.TakeText();
+  if (IsOwnSourceBytes(editor, codePage)) {
+    d->bytes = std::move(editor);
+  } else {
+    d->bytes = ToSourceBytes(editor, codePage, &d->lost);
+    d->text = std::move(editor);
+    d->ownText = true;
+  }
   // A source of as many bytes as its text has characters of one byte only: its lines are the
   // text's, and the index keeps them for both.
-  if (d->bytes.size() == d->text.size()) {
+  if (d->bytes.size() == d->editorText().size()) {
     d->index = LineIndex(d->bytes, std::move(starts), codePage, encoding, d->lost);
   } else {
     d->textStarts = std::move(starts);

@@ -22,15 +22,20 @@ using nlohmann::json;
 struct Document {
   std::string uri;
   int64_t version = 0;
-  std::string text;  // the editor's text, as the client sent it
+  // The editor's text, as the client sent it, when it differs from `bytes`: a text of ASCII
+  // alone is its own bytes in every code page, and is kept once.
+  std::string text;
   // Where the text's lines start, kept for its next edit; empty when they are the index's,
   // as for a text whose every character is one byte.
-  std::vector<uint64_t> textStarts;
+  LineStarts textStarts;
   std::string bytes;  // the source's bytes in its code page
   LineIndex index;
   Analysis analysis;
   std::vector<lint::Finding> findings;
   std::vector<LostCharacter> lost;  // the editor's characters that `bytes` holds as "?"
+
+  const std::string& editorText() const { return ownText ? text : bytes; }
+  bool ownText = false;  // `text` holds the editor's text
 
   // The first character in `span` that the code page lacks, or nullptr.
   const LostCharacter* LostIn(Span span) const;
@@ -62,7 +67,7 @@ int64_t VersionParam(const json& textDocument);
 
 // The largest document the server reads, in the bytes of the editor's text.
 inline constexpr size_t kMaxDocument = size_t{16} << 20;
-static_assert(kMaxDocument <= UINT32_MAX, "a token's offsets are of 32 bits");
+static_assert(kMaxDocument < (size_t{1} << 25), "a token's offsets are of 25 bits");
 
 class World {
  public:
@@ -77,7 +82,7 @@ class World {
   Document& Set(const std::string& uri, EditedText text, int64_t version);
   // The editor's text of an open document, ready for its next edits.
   EditedText Edited(const Document& d) const {
-    return EditedText(d.text, d.textStarts.empty() ? d.index.starts() : d.textStarts, encoding);
+    return EditedText(d.editorText(), d.textStarts.empty() ? d.index.starts() : d.textStarts, encoding);
   }
   void Close(const std::string& uri);
   // The open document of `uri`, or nullptr.
@@ -86,7 +91,7 @@ class World {
   template <typename Done>
   void Reread(Done done) {
     for (auto& [uri, d] : documents_) {
-      std::string text = d->text;
+      std::string text = d->editorText();
       done(Set(uri, text, d->version));
     }
   }

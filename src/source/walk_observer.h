@@ -78,6 +78,14 @@ struct TablePair {
   bool plain = false;
 };
 
+// A pair of a table line that is written plainly (see TablePair::plain), its numbers read,
+// and where its code stands in the line.
+struct PlainPair {
+  uint16_t codeAt = 0;
+  uint8_t code = 0;
+  uint8_t value = 0;
+};
+
 class WalkObserver {
  public:
   // Before anything is read: the reader whose state every later event may look at.
@@ -113,6 +121,15 @@ class WalkObserver {
     (void)wanted, (void)keyword, (void)from, (void)to, (void)record;
   }
   virtual void pairRead(BlockKind block, const TablePair& pair) { (void)block, (void)pair; }
+  // Whether the tool takes, in the WIDTHS or TRANSLATES block just started, a line of plain
+  // work in one event, pairLineRead, in place of its statementRead and its pairReads: a line
+  // of nothing but blanks (no pairs), or a WIDTHS line of nothing but plain pairs of new codes
+  // (and no width of 0 the tool hears as a decision). Such a line is not split: the reader's
+  // keyword and items are not those of the line.
+  virtual bool wantsPairLines() { return false; }
+  virtual void pairLineRead(BlockKind block, const PlainPair* pairs, size_t count) {
+    (void)block, (void)pairs, (void)count;
+  }
   virtual void decisionTaken(Decision decision, LineSpan span) { (void)decision, (void)span; }
   // Whether the tool is to hear `decision` in the block just started; asked at the start of
   // a WIDTHS block for kWidthZero, which its pairs may take once each.

@@ -64,6 +64,13 @@ class FanOut final : public WalkObserver, public DiagnosticSink {
   bool wantsDecision(Decision decision) override {
     return any([&](WalkObserver& o) { return o.wantsDecision(decision); });
   }
+  // Lines of pairs come whole only when every tool takes them so.
+  bool wantsPairLines() override {
+    return !any([](WalkObserver& o) { return !o.wantsPairLines(); });
+  }
+  void pairLineRead(BlockKind block, const PlainPair* pairs, size_t count) override {
+    each([&](WalkObserver& o) { o.pairLineRead(block, pairs, count); });
+  }
   bool watchesFirstPassLines() override {
     return any([&](WalkObserver& o) { return o.watchesFirstPassLines(); });
   }

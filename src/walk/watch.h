@@ -71,6 +71,12 @@ class WalkGuard final : public WalkObserver, public DiagnosticSink {
   bool wantsDecision(Decision decision) override {
     return ask([&] { return observer_.wantsDecision(decision); });
   }
+  bool wantsPairLines() override {
+    return ask([&] { return observer_.wantsPairLines(); });
+  }
+  void pairLineRead(BlockKind block, const PlainPair* pairs, size_t count) override {
+    call([&] { observer_.pairLineRead(block, pairs, count); });
+  }
   bool watchesFirstPassLines() override {
     return ask([&] { return observer_.watchesFirstPassLines(); });
   }

@@ -38,6 +38,16 @@ mkfifo PIPE.WD
 grep -qx 'wdr: PIPE.WD: not a regular file' err.txt || fail "lint names the FIFO"
 [ "$(status timeout 10 "$wdr" fmt PIPE.WD)" = 2 ] || fail "fmt refuses a FIFO at once"
 rm PIPE.WD
+# A source is mapped where it can be; what cannot be is read as it was, with its messages.
+: > EMPTY.WD
+[ "$(status "$wdr" lint EMPTY.WD)" = 0 ] && [ ! -s err.txt ] || fail "lint of an empty source"
+mkdir DIR.WD
+[ "$(status "$wdr" lint DIR.WD)" = 2 ] || fail "lint of a directory"
+grep -qx 'wdr: DIR.WD: not a regular file' err.txt || fail "lint names the directory"
+ln -s WARNED.WD LINK.WD
+[ "$(status "$wdr" lint LINK.WD)" = 0 ] && grep -q '^LINK.WD:2:21: warning' err.txt ||
+  fail "lint through a link"
+rm -r EMPTY.WD DIR.WD LINK.WD
 
 [ "$(status "$wdr" fmt LOOSE.WD)" = 0 ] || fail "fmt to standard output"
 printf 'COMMANDS\r\n    RESET   "<27>E"\r\nEND_COMMANDS\r\n' | cmp - out.txt || fail "fmt output"

@@ -81,6 +81,11 @@ TEST(Suppressions, SilenceWhatTheyNameWhereTheyStand) {
       {"line_feed_then_return",
        "COMMANDS\n\r" + x + "\n\r" + y + " ! wdr-lint: disable=ignored-text\n\rEND_COMMANDS\n\r",
        {"ignored-text@2"}},
+      // Markers lines apart, and two on one line: the search for the next one moves on.
+      {"markers_lines_apart",
+       Commands(x + " ! wdr-lint: disable=ignored-text\n" + y + "\n" + x + "\n" + y +
+                " ! wdr-lint: disable=ignored-text then wdr-lint: disable=all\n"),
+       {"ignored-text@3", "ignored-text@4", "duplicate-command@4", "duplicate-command@5"}},
       {"errors_stay",
        Commands("    XYZ ! wdr-lint: disable=all\n") + "! wdr-lint: disable-file=all\n",
        {"error@2"}},

@@ -2,24 +2,26 @@
 // came before them: widths in a typeface, statements given twice, blocks cut short.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fixture.h"
 #include "lsp/analysis.h"
+#include "lsp/world.h"
 
 namespace wdc::test {
 namespace {
 
 using lsp::TokenKind;
 
-// The token that holds `column` (0-based) of line `line` (0-based), or nullptr.
-const lsp::Token* TokenAt(const lsp::Analysis& a, size_t line, size_t column) {
+// The token that holds `column` (0-based) of line `line` (0-based), or none.
+std::optional<lsp::Token> TokenAt(const lsp::Analysis& a, size_t line, size_t column) {
   uint64_t offset = a.lines.at(line).text.start + column;
-  for (const lsp::Token& t : a.tokens) {
-    if (t.span.contains(offset)) return &t;
+  for (lsp::Token t : a.tokens) {
+    if (t.span.contains(offset)) return t;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 size_t UsesOf(const lsp::Analysis& a, const std::string& name) {
@@ -57,8 +59,8 @@ TEST(Analysis, WidthsAreReadAsTheirTypefaceTakesThem) {
     for (const char* l : {"FONT", "WIDTH_BOLD ", "END_FONT", "END_TYPEFACE"}) lines.push_back(l);
     lines[widthLine] += c.width;
     lsp::Analysis a = lsp::Analyze(Join(lines));
-    const lsp::Token* t = TokenAt(a, widthLine, 11);
-    ASSERT_NE(t, nullptr);
+    std::optional<lsp::Token> t = TokenAt(a, widthLine, 11);
+    ASSERT_TRUE(t.has_value());
     EXPECT_EQ(t->kind, c.kind);
     EXPECT_EQ(UsesOf(a, "W"), c.uses);
   }
@@ -97,8 +99,8 @@ TEST(Analysis, StatementsGivenAgainOrPassedOver) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines[c.line] + " at " + std::to_string(c.column));
     lsp::Analysis a = lsp::Analyze(Join(c.lines));
-    const lsp::Token* t = TokenAt(a, c.line, c.column);
-    ASSERT_NE(t, nullptr);
+    std::optional<lsp::Token> t = TokenAt(a, c.line, c.column);
+    ASSERT_TRUE(t.has_value());
     EXPECT_EQ(t->kind, c.kind);
   }
 }
@@ -124,6 +126,37 @@ TEST(Analysis, BlocksCutShort) {
   EXPECT_EQ(typeface.fonts[1].firstLine, 6u);
   EXPECT_EQ(typeface.fonts[1].lastLine, 8u);
   EXPECT_EQ(a.lines[7].context, lsp::Context::kFont);
+}
+
+// The packed tokens give back every kind and flag, ends up to the largest document's, and
+// offsets moved either way when lent.
+TEST(TokenTable, KeepsWhatWasPutIn) {
+  const uint32_t kLast = static_cast<uint32_t>(lsp::kMaxDocument);
+  const std::vector<lsp::Token> tokens = {
+      {{0, 1}, TokenKind::kKeyword, false, true},
+      {{1, 9}, TokenKind::kBlockName, true, false},
+      {{9, 10}, TokenKind::kInvalid, true, true},
+      {{10, kLast - 1}, TokenKind::kComment},
+      {{kLast - 1, kLast}, TokenKind::kIgnored},
+  };
+  lsp::TokenTable table;
+  for (const lsp::Token& t : tokens) table.push_back(t);
+  auto same = [](const lsp::Token& a, const lsp::Token& b) {
+    return a.span.start == b.span.start && a.span.end == b.span.end && a.kind == b.kind &&
+           a.declaration == b.declaration && a.block == b.block;
+  };
+  ASSERT_EQ(table.size(), tokens.size());
+  for (size_t i = 0; i < tokens.size(); ++i) EXPECT_TRUE(same(table[i], tokens[i])) << i;
+  for (uint64_t moved : {uint64_t{5}, uint64_t{0} - 1}) {
+    lsp::TokenTable lent;
+    lent.Append(table, 1, 3, moved);
+    ASSERT_EQ(lent.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+      lsp::Token want = tokens[i + 1];
+      want.span = lsp::TokenSpan::Of(want.span.start + moved, want.span.end + moved);
+      EXPECT_TRUE(same(lent[i], want)) << moved << " " << i;
+    }
+  }
 }
 
 }  // namespace

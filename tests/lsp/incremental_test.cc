@@ -161,9 +161,8 @@ std::string ManyBlocks() {
   return text;
 }
 
-template <typename Entry, typename Same>
-void ExpectSameTable(const char* what, const std::vector<Entry>& kept,
-                     const std::vector<Entry>& fresh, Same same) {
+template <typename Table, typename Same>
+void ExpectSameTable(const char* what, const Table& kept, const Table& fresh, Same same) {
   ASSERT_EQ(kept.size(), fresh.size()) << what;
   for (size_t i = 0; i < kept.size(); ++i) {
     EXPECT_TRUE(kept[i].span.start == fresh[i].span.start &&

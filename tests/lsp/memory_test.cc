@@ -66,7 +66,7 @@ TEST(OutOfMemory, AFailedReadingLeavesTheOldDocumentWhole) {
     const lsp::Document* d = world.Find(uri);
     ASSERT_NE(d, nullptr);
     const std::string& text = succeeded ? after : before;
-    ASSERT_EQ(d->text, text) << fail;
+    ASSERT_EQ(d->editorText(), text) << fail;
     ASSERT_EQ(d->bytes, text) << fail;
     ASSERT_EQ(d->version, succeeded ? 2 : 1);
     // The index is over these bytes: its last line ends where they do.

@@ -27,9 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // A source of megabytes that is not in the canonical layout, so that fmt -i rewrites all of it.
+// The signals are spread over the time a run takes, so a larger source tests no more; under
+// the sanitizers each of the test's 25 runs takes seconds.
 std::string LooseSource() {
   std::string s = "COMMANDS\r\n";
-  for (int i = 0; i < 400000; ++i) s += "RESET   \"<27>E\"  ! line " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 100000; ++i) s += "RESET   \"<27>E\"  ! line " + std::to_string(i) + "\r\n";
   return s + "END_COMMANDS\r\n";
 }
 

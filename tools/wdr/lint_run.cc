@@ -119,25 +119,28 @@ int RunLint(const LintCommandArgs& args, std::ostream& out, std::ostream& err) {
   bool failed = false;
   nlohmann::json all = nlohmann::json::array();
   for (const std::string& file : args.files) {
-    std::string bytes;
+    // A source is mapped, unless --fix may rewrite it: then it is read into `held`.
+    SourceBytes source;
+    std::string held;
     std::string why;
-    if (!ReadSource(file, &bytes, &why)) {
+    if (!(args.fix ? ReadSource(file, &held, &why) : ReadSource(file, &source, &why))) {
       err << "wdr: " << file << ": " << why << "\n";
       unreadable = true;
       continue;
     }
     if (args.fix) {
       std::vector<lint::AppliedFix> applied;
-      std::string fixed = lint::FixSource(bytes, args.options, &applied);
+      std::string fixed = lint::FixSource(held, args.options, &applied);
       // Through a link, the file it leads to is rewritten and the link kept, as fmt -i does.
-      if (fixed != bytes && !ReplaceFile(file, fixed, AtALink::kFollow, &why)) {
+      if (fixed != held && !ReplaceFile(file, fixed, AtALink::kFollow, &why)) {
         err << "wdr: cannot rewrite " << file << ": " << why << "\n";
         unreadable = true;
       } else {
         err << FixedLines(file, applied);
-        bytes = std::move(fixed);
+        held = std::move(fixed);
       }
     }
+    std::string_view bytes = args.fix ? std::string_view(held) : source.view();
     for (const Finding& f : lint::LintSource(file, bytes, args.options)) {
       failed |= f.severity == Severity::kError ||
                 (f.severity == Severity::kWarning && args.warningsAreErrors);

@@ -2,11 +2,34 @@
 // driver rather than a source.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace wdc::wdr {
 
 // The whole source in `bytes`; false with the reason in `why` (without the file's name).
 bool ReadSource(const std::string& name, std::string* bytes, std::string* why);
+
+// A source that is only read: a regular file is mapped, not copied (a large one would be
+// zeroed, then copied, page by page); anything else is read as ReadSource reads it.
+class SourceBytes {
+ public:
+  SourceBytes() = default;
+  ~SourceBytes();
+  SourceBytes(const SourceBytes&) = delete;
+  SourceBytes& operator=(const SourceBytes&) = delete;
+
+  std::string_view view() const { return map_ != nullptr ? std::string_view(map_, size_) : read_; }
+
+ private:
+  friend bool ReadSource(const std::string& name, SourceBytes* source, std::string* why);
+  const char* map_ = nullptr;
+  size_t size_ = 0;
+  std::string read_;
+};
+
+// As ReadSource, into `source`, which must be empty.
+bool ReadSource(const std::string& name, SourceBytes* source, std::string* why);
 
 }  // namespace wdc::wdr
