@@ -255,9 +255,8 @@ TEST_F(Files, FmtOpensFilesByTheirUtf8Names) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), format::FormatSource(kWarned));
 }
 
-// A source of some hundred KiB is read another way than a small one (mapped where the host
-// can): every mode gives what it gives for the bytes in memory, and a compiled driver of
-// that size is still turned away.
+// A source of some hundred KiB, mapped where the host can: every mode gives what it gives
+// for the bytes in memory, and a compiled driver of that size is still turned away.
 TEST_F(Files, FmtLargeSourcesAsSmallOnes) {
   std::string sound, loose;
   while (sound.size() < (size_t{600} << 10)) sound += kSound;

@@ -5,7 +5,6 @@
 
 #include "format/format.h"
 #include "wdr/command.h"
-#include "wdr/fmt_source.h"
 #include "wdr/output_file.h"
 #include "wdr/source_input.h"
 
@@ -145,14 +144,14 @@ FormatResult RunFormat(const FormatCommandArgs& args,
   FormatResult result;
   RunStatus status;
   for (const std::string& file : args.files) {
-    FormatInput input;
+    SourceBytes source;
     std::string why;
-    if (!input.read(file, &why)) {
+    if (!ReadSource(file, &source, &why)) {
       result.complaints.push_back(file + ": " + why);
       status.raise(kStatusFailed);
       continue;
     }
-    const std::string_view bytes = input.bytes();
+    const std::string_view bytes = source.view();
     if (args.check) {
       Changes changes;
       format::FormatSource(bytes, changes);
