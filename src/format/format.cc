@@ -252,6 +252,9 @@ class Layout final : public WalkObserver, public DiagnosticSink {
   bool watchesFirstPassLines() override { return false; }
   // Nor does it stand on any decision: a width of 0 is not worth its span.
   bool wantsDecision(Decision) override { return false; }
+  // A line of a table goes where its block is, whatever its pairs: a line of plain pairs may
+  // come whole, without a statement or pairs of its own.
+  bool wantsPairLines() override { return true; }
   void passStarted(int pass) override {
     second_ = pass == 2;
     open_.clear();
