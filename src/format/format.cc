@@ -95,26 +95,37 @@ bool SplitWords(std::string_view text, Word word, std::string_view* comment) {
 // `quotes`. A line without a comment mark may have quotes: however they pair, a line whose
 // only blanks are single ones between words keeps its bytes.
 bool PlainWords(std::string_view text, size_t from, size_t to, bool quotes) {
-  if (from >= to || text[from] == ' ' || text[to - 1] == ' ') return false;
   // A plain byte is above '!', and no backslash and no 0xFF, which is a blank.
   auto plain = [quotes](unsigned char c) {
     return (c > '"' || (quotes && c == '"')) && c != '\\' && c != 0xFF;
   };
+  // The first byte may be a comment's mark, when the words are a comment alone.
+  if (from >= to || text[to - 1] == ' ') return false;
+  const auto head = static_cast<unsigned char>(text[from]);
+  if (!plain(head) && !(quotes && head == '!')) return false;
   size_t i = from + 1;
 #ifdef __SSE2__
-  const __m128i space = _mm_set1_epi8(' '), quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\'), nbsp = _mm_set1_epi8(static_cast<char>(0xFF));
-  const __m128i allowed = quotes ? quote : space;
-  for (; i + 16 <= to; i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i - 1));
-    __m128i blank = _mm_cmpeq_epi8(v, space);
-    __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, quote), v);
-    low = _mm_andnot_si128(_mm_or_si128(blank, _mm_cmpeq_epi8(v, allowed)), low);
-    __m128i bad =
-        _mm_or_si128(low, _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, nbsp)));
-    bad = _mm_or_si128(bad, _mm_and_si128(blank, _mm_cmpeq_epi8(before, space)));
-    if (_mm_movemask_epi8(bad) != 0) return false;
+  if (to - from > 16) {
+    const __m128i space = _mm_set1_epi8(' '), quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\'), nbsp = _mm_set1_epi8(static_cast<char>(0xFF));
+    const __m128i allowed = quotes ? quote : space;
+    // Whether any of the 16 bytes from `at` on is no plain byte, or a blank after a blank.
+    auto bad = [&](size_t at) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+      __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at - 1));
+      __m128i blank = _mm_cmpeq_epi8(v, space);
+      __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, quote), v);
+      low = _mm_andnot_si128(_mm_or_si128(blank, _mm_cmpeq_epi8(v, allowed)), low);
+      __m128i out =
+          _mm_or_si128(low, _mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, nbsp)));
+      out = _mm_or_si128(out, _mm_and_si128(blank, _mm_cmpeq_epi8(before, space)));
+      return _mm_movemask_epi8(out) != 0;
+    };
+    for (; i + 16 <= to; i += 16) {
+      if (bad(i)) return false;
+    }
+    // The bytes left, in one more block that overlaps the one before it.
+    return i == to || !bad(to - 16);
   }
 #endif
   for (; i < to; ++i) {
@@ -131,17 +142,26 @@ bool LaidOut(std::string_view text, size_t indent) {
   const size_t n = text.size();
   if (n == 0) return true;  // an empty line stays empty
   if (n <= indent) return false;
-  for (size_t i = 0; i < indent; ++i) {
+  // The indentation, a multiple of four, four bytes at a time.
+  size_t i = 0;
+  for (; i + 4 <= indent; i += 4) {
+    uint32_t four;
+    std::memcpy(&four, text.data() + i, 4);
+    if (four != 0x20202020u) return false;
+  }
+  for (; i < indent; ++i) {
     if (text[i] != ' ') return false;
   }
+  // A "!" is no plain byte: words alone are found in one pass.
+  if (PlainWords(text, indent, n, true)) return true;
   const void* mark = std::memchr(text.data() + indent, '!', n - indent);
-  if (mark == nullptr) return PlainWords(text, indent, n, true);
+  if (mark == nullptr) return false;
   const size_t bang = static_cast<size_t>(static_cast<const char*>(mark) - text.data());
   // The comment runs to its last byte that is no blank, and has no fixed byte.
   const ByteClasses& classOf = Classes();
   if (classOf(text[n - 1]) == kBlankByte) return false;
-  for (size_t i = bang + 1; i < n; ++i) {
-    if (classOf(text[i]) == kFixedByte) return false;
+  for (size_t k = bang + 1; k < n; ++k) {
+    if (classOf(text[k]) == kFixedByte) return false;
   }
   if (bang == indent) return true;
   // The code before it, then blanks up to the comment's column, or one blank past it.
@@ -155,13 +175,15 @@ bool LaidOut(std::string_view text, size_t indent) {
 // next LF stand is looked up once for each, however many lines pass before them.
 class LineCursor {
  public:
-  explicit LineCursor(std::string_view bytes)
-      : bytes_(bytes), cr_(Find('\r', 0)), lf_(Find('\n', 0)) {}
+  explicit LineCursor(std::string_view bytes) : bytes_(bytes) {}
   // The line that starts at `*pos`, moving `*pos` past its line end; `*pos` never goes back.
   Line next(size_t* pos) {
     size_t start = *pos;
-    if (cr_ < start) cr_ = Find('\r', start);
-    if (lf_ < start) lf_ = Find('\n', start);
+    // Looked up at the first line asked for: most sources need no cursor at all, and in a
+    // source of LF alone the first look for a CR runs to its end.
+    if (!looked_ || cr_ < start) cr_ = Find('\r', start);
+    if (!looked_ || lf_ < start) lf_ = Find('\n', start);
+    looked_ = true;
     size_t i = std::min(cr_, lf_);
     size_t endLength = 0;
     if (i < bytes_.size()) {
@@ -181,7 +203,8 @@ class LineCursor {
                          : static_cast<size_t>(static_cast<const char*>(at) - bytes_.data());
   }
   std::string_view bytes_;
-  size_t cr_, lf_;
+  bool looked_ = false;
+  size_t cr_ = 0, lf_ = 0;
 };
 
 enum Kind : uint8_t { kTop, kStatements, kPairs };
@@ -195,8 +218,13 @@ struct Reading {
   Kind kind = kTop;
   bool statement = false;
   bool matched = false;  // a line of the file starts where the reading does
+  // The reader stopped at a CR or LF at `textEnd`: the reading ends where the file's line
+  // starting at `start` does, if one does, its line end `endLength` bytes long.
+  bool endsAtLineEnd = false;
+  uint8_t endLength = 0;  // of a matched line: its line end, at `textEnd`
   uint16_t keywordStart = 0;
   uint16_t keywordEnd = 0;
+  uint64_t textEnd = 0;
 };
 
 // The statement's argument goes to the block's column when the first word of the line is
@@ -222,6 +250,11 @@ class Layout final : public WalkObserver, public DiagnosticSink {
   void walkStarted(const SourceReader& reader) override { reader_ = &reader; }
   // The layout follows the second pass alone.
   bool watchesFirstPassLines() override { return false; }
+  // Nor does it stand on any decision: a width of 0 is not worth its span.
+  bool wantsDecision(Decision) override { return false; }
+  // A line of a table goes where its block is, whatever its pairs: a line of plain pairs may
+  // come whole, without a statement or pairs of its own.
+  bool wantsPairLines() override { return true; }
   void passStarted(int pass) override {
     second_ = pass == 2;
     open_.clear();
@@ -230,10 +263,21 @@ class Layout final : public WalkObserver, public DiagnosticSink {
     if (!second_ || result == status::kEndOfSource) return;
     Settle();
     current_ = Reading{};
-    current_.start = reader_->spans().lineStart;
+    const SourceReader::Spans& s = reader_->spans();
+    current_.start = s.lineStart;
+    // The reader stops at the first CR or LF of a line: when that is where it stopped, the
+    // file's line is cut here without looking for its end again.
+    const size_t end = s.lineEnd;
+    if (end < bytes_.size() && (bytes_[end] == '\r' || bytes_[end] == '\n')) {
+      current_.endsAtLineEnd = true;
+      current_.textEnd = end;
+      const char other = bytes_[end] == '\r' ? '\n' : '\r';
+      current_.endLength = end + 1 < bytes_.size() && bytes_[end + 1] == other ? 2 : 1;
+    }
     Place(current_, open_.size());
     hasCurrent_ = true;
-    LayOut(false);
+    // Most often the line before was laid out as it was settled, and nothing waits.
+    if (laid_ < scanned_ || closed_ != 0) LayOut(false);
   }
   void blockStarted(BlockKind kind) override {
     if (!second_) return;
@@ -283,6 +327,12 @@ class Layout final : public WalkObserver, public DiagnosticSink {
     bool closed = false;
   };
 
+  // The line of the file a reading that ends at a line end has.
+  Line LineEndingAt(const Reading& r) const {
+    return Line{bytes_.substr(r.start, r.textEnd - r.start), bytes_.substr(r.textEnd, r.endLength),
+                r.start};
+  }
+
   // Puts a line in the block `depth` deep, 0 being the top level.
   void Place(Reading& r, size_t depth) const {
     r.depth = static_cast<uint8_t>(depth);
@@ -295,14 +345,23 @@ class Layout final : public WalkObserver, public DiagnosticSink {
   void Settle() {
     if (!hasCurrent_) return;
     hasCurrent_ = false;
+    if (SettleAlone()) return;
     Reading& r = pending_.emplace_back(current_);
     while (scanned_ < bytes_.size()) {
       size_t at = scanned_;
-      Line line = scanLines_.next(&at);
+      Line line;
+      if (r.endsAtLineEnd && r.start == at) {
+        line = LineEndingAt(r);
+        at = r.textEnd + r.endLength;
+      } else {
+        line = scanLines_.next(&at);
+      }
       if (line.start > r.start) break;
       scanned_ = at;
       if (line.start < r.start) continue;
       r.matched = true;
+      r.textEnd = line.start + line.text.size();
+      r.endLength = static_cast<uint8_t>(line.end.size());
       if (r.kind == kStatements && r.statement) {
         size_t words = 0;
         std::string_view first, comment;
@@ -316,6 +375,21 @@ class Layout final : public WalkObserver, public DiagnosticSink {
       }
       break;
     }
+  }
+
+  // The common case: the reading is of the next line of the file, all before it laid out,
+  // and its layout wants no column. It is laid out at once, without waiting in line.
+  bool SettleAlone() {
+    const Reading& r = current_;
+    if (!r.endsAtLineEnd || r.start != scanned_ || laid_ != scanned_ || !pending_.empty() ||
+        (r.kind == kStatements && r.statement)) {
+      return false;
+    }
+    Line line = LineEndingAt(r);
+    scanned_ = laid_ = r.textEnd + r.endLength;
+    sink_.line(line, Text(&r, line));
+    loneEnd_ = line.end.size() == 1 ? line.end[0] : '\0';
+    return true;
   }
 
   // Whether the column of a line's block is settled: the block has ended, and the line being
@@ -337,9 +411,16 @@ class Layout final : public WalkObserver, public DiagnosticSink {
           !pending_.empty() && pending_.front().start == laid_ ? &pending_.front() : nullptr;
       if (r != nullptr && !all && !Settled(*r)) break;
       size_t next = laid_;
-      Line line = layLines_.next(&next);
+      Line line;
+      if (r != nullptr) {
+        line = Line{bytes_.substr(laid_, r->textEnd - laid_),
+                    bytes_.substr(r->textEnd, r->endLength), laid_};
+        next = r->textEnd + r->endLength;
+      } else {
+        line = layLines_.next(&next);
+      }
       sink_.line(line, Text(r, line));
-      previousEnd_ = line.end;
+      loneEnd_ = line.end.size() == 1 ? line.end[0] : '\0';
       laid_ = next;
       if (r != nullptr) pending_.pop_front();
     }
@@ -417,7 +498,7 @@ class Layout final : public WalkObserver, public DiagnosticSink {
     if (text.size() > SourceReader::kLineLength) return line.text;
     // A line emptied between a lone CR and an LF (or a lone LF and a CR) would join the two
     // line ends into one.
-    if (text.empty() && previousEnd_.size() == 1 && previousEnd_[0] != line.end[0]) {
+    if (text.empty() && loneEnd_ != '\0' && loneEnd_ != line.end[0]) {
       return line.text;
     }
     return text;
@@ -437,7 +518,7 @@ class Layout final : public WalkObserver, public DiagnosticSink {
   size_t scanned_ = 0;           // the lines before have found their readings
   size_t laid_ = 0;              // the lines before are laid out
   LineCursor scanLines_, layLines_;
-  std::string_view previousEnd_;
+  char loneEnd_ = '\0';  // the line end of the line laid out last, when it is one byte
   std::string text_;
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "format/format.h"
+#include "output/record_format.h"
 
 namespace wdc {
 namespace {
@@ -252,6 +253,37 @@ TEST_F(Files, FmtOpensFilesByTheirUtf8Names) {
   EXPECT_EQ(fmt.status, 0) << fmt.err;
   std::ifstream in(path, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), format::FormatSource(kWarned));
+}
+
+// A source of some hundred KiB, mapped where the host can: every mode gives what it gives
+// for the bytes in memory, and a compiled driver of that size is still turned away.
+TEST_F(Files, FmtLargeSourcesAsSmallOnes) {
+  std::string sound, loose;
+  while (sound.size() < (size_t{600} << 10)) sound += kSound;
+  loose = sound + kLoose;
+  std::string soundPath = file("SOUND.WD", sound), loosePath = file("LOOSE.WD", loose);
+  const std::string formatted = format::FormatSource(loose);
+  ASSERT_NE(formatted, loose);
+
+  FormatRun out = Fmt({loosePath});
+  EXPECT_EQ(out.status, 0);
+  EXPECT_TRUE(out.out == formatted);
+  FormatRun check = Fmt({"--check", soundPath, loosePath});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, loosePath + "\n");
+  FormatRun diff = Fmt({"--diff", loosePath});
+  EXPECT_EQ(diff.status, 1);
+  EXPECT_TRUE(diff.out == wdr::UnifiedDiff(loosePath, loose, formatted));
+  EXPECT_EQ(Fmt({"-i", loosePath}).status, 0);
+  EXPECT_TRUE(read(loosePath) == formatted);
+
+  std::string driver(format::kPrefixSize, '\0');
+  driver.append(format::kMagic, format::kMagicSize);
+  driver.resize(sound.size());
+  FormatRun refused = Fmt({"--check", file("BIG.WDR", driver)});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("is a compiled driver, not a source"), std::string::npos)
+      << refused.err;
 }
 
 TEST_F(Files, FmtUnreadableFiles) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,8 @@ TEST(Format, LinesOfPairsNearTheLayout) {
   const std::string code = "    65:1 66:2";
   const std::string toColumn(44 - code.size(), ' ');
   const std::string longCode = "    " + std::string(50, '7') + ":1";
+  std::string longer = "   ";
+  while (longer.size() < 260) longer += " 65:1";
   const Case cases[] = {
       {"in the layout", code, code},
       {"two blanks between pairs", "    65:1  66:2", code},
@@ -128,12 +131,58 @@ TEST(Format, LinesOfPairsNearTheLayout) {
       {"a comment alone", "    ! a  note", "    ! a  note"},
       {"a comment alone, indented too far", "      ! a note", "    ! a note"},
       {"a blank line", "   ", ""},
+      {"past what the reader keeps, in the layout", longer, longer},
+      {"past what the reader keeps, two blanks apart", longer + "  66:2", longer + "  66:2"},
   };
   for (const Case& c : cases) {
     std::string source = "TRANSLATES T\n" + c.line + "\nEND_TRANSLATES\n";
     EXPECT_EQ(FormatSource(source), "TRANSLATES T\n" + c.expected + "\nEND_TRANSLATES\n")
         << c.label;
   }
+}
+
+// A line already in the layout is told apart by a quick scan and kept; one blank more before
+// it sends it through the full layout. Lines of bytes that the scan must not take for plain
+// ones (tabs, runs of blanks, comment marks, quotes, backslashes, zero bytes, Ctrl-Z, 0xFF)
+// come out the same either way, at the top level and in blocks, with LF and with CR LF, the
+// source ending with a line end or without, some long enough to reach past what the reader
+// keeps.
+TEST(Format, QuickScanAgreesWithTheFullLayout) {
+  const std::string bytes[] = {" ",    " ",    " ", "\t", "!",    "\"", "\\",  std::string(1, '\0'),
+                               "\x1A", "\xFF", "A", "7:", "65:1", "9",  "x y", "<27>"};
+  struct Block {
+    const char* open;
+    const char* close;
+  };
+  const Block blocks[] = {{"", "! end"},
+                          {"WIDTHS W", "END_WIDTHS"},
+                          {"TRANSLATES T", "END_TRANSLATES"},
+                          {"COMMANDS", "END_COMMANDS"}};
+  std::mt19937 random(7);
+  size_t differing = 0;
+  for (int n = 0; n < 20000; ++n) {
+    const Block& block = blocks[random() % std::size(blocks)];
+    const std::string end = random() % 2 == 0 ? "\n" : "\r\n";
+    const std::string last = random() % 2 == 0 ? end : "";
+    // Mostly short lines; some near the longest the reader keeps whole, both ways.
+    const size_t length = random() % 8 == 0 ? 236 + random() % 8 : random() % 24;
+    std::string line;
+    while (line.size() < length) line += bytes[random() % std::size(bytes)];
+    line.resize(length);
+    const size_t first = line.find_first_not_of(" \t\xFF");
+    if (first != std::string::npos && line[first] == '\x1A') continue;  // a character only there
+    // The indentation the full layout gives it.
+    const std::string indent = *block.open == 0 ? "" : "    ";
+    const std::string open = *block.open == 0 ? "" : block.open + end;
+    const std::string at = FormatSource(open + indent + line + end + block.close + last);
+    const std::string off = FormatSource(open + indent + " " + line + end + block.close + last);
+    if (at != off && ++differing <= 5) {
+      ADD_FAILURE() << "line: \"" << line << "\"\nin the layout:\n"
+                    << at << "\none blank off:\n"
+                    << off;
+    }
+  }
+  EXPECT_EQ(differing, 0u);
 }
 
 // Lines whose blanks carry meaning, or that would grow past what the reader keeps, stay as

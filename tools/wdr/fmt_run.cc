@@ -144,13 +144,14 @@ FormatResult RunFormat(const FormatCommandArgs& args,
   FormatResult result;
   RunStatus status;
   for (const std::string& file : args.files) {
-    std::string bytes;
+    SourceBytes source;
     std::string why;
-    if (!ReadSource(file, &bytes, &why)) {
+    if (!ReadSource(file, &source, &why)) {
       result.complaints.push_back(file + ": " + why);
       status.raise(kStatusFailed);
       continue;
     }
+    const std::string_view bytes = source.view();
     if (args.check) {
       Changes changes;
       format::FormatSource(bytes, changes);
