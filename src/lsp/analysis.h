@@ -126,8 +126,7 @@ class TokenTable {
   void shrink_to_fit() { p_.shrink_to_fit(); }
 
   void push_back(const Token& t) {
-    p_.push_back({t.span.start, (t.span.end & kEnd) |
-                                    static_cast<uint32_t>(t.kind) << kKindShift |
+    p_.push_back({t.span.start, (t.span.end & kEnd) | static_cast<uint32_t>(t.kind) << kKindShift |
                                     (t.declaration ? kDeclaration : 0) | (t.block ? kBlock : 0)});
   }
   void MarkLastBlock() { p_.back().bits |= kBlock; }
@@ -198,8 +197,8 @@ struct WidthPair {
 };
 
 struct Analysis {
-  std::vector<Line> lines;    // line n at index n - 1
-  TokenTable tokens;  // in source order, never overlapping
+  std::vector<Line> lines;  // line n at index n - 1
+  TokenTable tokens;        // in source order, never overlapping
   std::vector<Block> blocks;
   std::vector<NameUse> names;  // definitions the way the first pass takes them, then uses
   std::vector<Keyword> keywords;

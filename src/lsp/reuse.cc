@@ -58,7 +58,8 @@ void Lend(TokenTable& into, const TokenTable& from, size_t, uint64_t start, uint
           uint64_t moved) {
   auto lo = std::partition_point(from.begin(), from.end(),
                                  [&](const Token& e) { return e.span.start < start; });
-  auto hi = std::partition_point(lo, from.end(), [&](const Token& e) { return e.span.start < end; });
+  auto hi =
+      std::partition_point(lo, from.end(), [&](const Token& e) { return e.span.start < end; });
   into.Append(from, static_cast<size_t>(lo - from.begin()), static_cast<size_t>(hi - from.begin()),
               moved);
 }

@@ -53,8 +53,8 @@ class LineIndex {
             std::vector<LostCharacter> lost = {});
   // The same, with the line starts of `bytes` known: as EditedText::starts() gives them for a
   // text of the same line ends at the same offsets.
-  LineIndex(std::string_view bytes, LineStarts starts, CodePage page,
-            PositionEncoding encoding, std::vector<LostCharacter> lost = {})
+  LineIndex(std::string_view bytes, LineStarts starts, CodePage page, PositionEncoding encoding,
+            std::vector<LostCharacter> lost = {})
       : bytes_(bytes),
         page_(page),
         encoding_(encoding),

@@ -82,7 +82,8 @@ class World {
   Document& Set(const std::string& uri, EditedText text, int64_t version);
   // The editor's text of an open document, ready for its next edits.
   EditedText Edited(const Document& d) const {
-    return EditedText(d.editorText(), d.textStarts.empty() ? d.index.starts() : d.textStarts, encoding);
+    return EditedText(d.editorText(), d.textStarts.empty() ? d.index.starts() : d.textStarts,
+                      encoding);
   }
   void Close(const std::string& uri);
   // The open document of `uri`, or nullptr.

@@ -133,10 +133,8 @@ TEST(Analysis, BlocksCutShort) {
 TEST(TokenTable, KeepsWhatWasPutIn) {
   const uint32_t kLast = static_cast<uint32_t>(lsp::kMaxDocument);
   const std::vector<lsp::Token> tokens = {
-      {{0, 1}, TokenKind::kKeyword, false, true},
-      {{1, 9}, TokenKind::kBlockName, true, false},
-      {{9, 10}, TokenKind::kInvalid, true, true},
-      {{10, kLast - 1}, TokenKind::kComment},
+      {{0, 1}, TokenKind::kKeyword, false, true}, {{1, 9}, TokenKind::kBlockName, true, false},
+      {{9, 10}, TokenKind::kInvalid, true, true}, {{10, kLast - 1}, TokenKind::kComment},
       {{kLast - 1, kLast}, TokenKind::kIgnored},
   };
   lsp::TokenTable table;
