@@ -324,7 +324,7 @@ std::string ChangesJson(const std::vector<Change>& changes) {
   using Json = nlohmann::ordered_json;
   Json all = Json::array();
   for (const Change& c : changes) {
-    Json j;
+    Json j = Json::object();  // not null: see json_listing.cc
     j["change"] = TypeName(c.type);
     j["what"] = c.what;
     if (!c.field.empty()) j["field"] = c.field;

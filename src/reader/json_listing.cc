@@ -14,10 +14,13 @@ namespace {
 
 using namespace format;
 using Json = nlohmann::ordered_json;
+// Objects are made as objects, never by a first j["key"] on a null value: when memory runs out
+// there, the library leaves a value that says it is an object and holds none, and its
+// destructor then reads through a null pointer.
 
 // Bytes both ways: the escape notation for reading, the numbers for tools.
 Json BytesJson(const std::string& bytes) {
-  Json j;
+  Json j = Json::object();
   std::string text = EscapeBytes(bytes);
   j["text"] = text.substr(1, text.size() - 2);
   Json values = Json::array();
@@ -27,7 +30,7 @@ Json BytesJson(const std::string& bytes) {
 }
 
 Json FlagsJson(uint16_t flags, const char* const names[16]) {
-  Json j;
+  Json j = Json::object();
   j["value"] = flags;
   Json set = Json::array();
   for (unsigned bit = 0; bit < 16; ++bit) {
@@ -56,7 +59,7 @@ void CommandsJson(const CommandsBody& c, Json& j) {
   j["commandCount"] = c.count;
   Json commands = Json::array();
   for (size_t i = 0; i < c.commands.size(); ++i) {
-    Json command;
+    Json command = Json::object();
     command["number"] = i;
     if (i < static_cast<size_t>(kStandardCommandSlots) && kStandardCommandNames[i] != nullptr) {
       command["keyword"] = kStandardCommandNames[i];
@@ -77,10 +80,10 @@ void ModelJson(const ModelBody& m, Json& j) {
 }
 
 Json FontJson(const FontEntry& f, bool proportional) {
-  Json e;
+  Json e = Json::object();
   for (size_t w = kFontHeight; w <= kFontWidthScale; ++w) e[kFontFieldNames[w]] = f.word[w];
   for (size_t w = kFontWidth; w <= kFontWidthBoldItalic; ++w) {
-    Json width;
+    Json width = Json::object();
     width["word"] = f.word[w];
     if (proportional) {
       width["table"] = f.word[w];
@@ -115,7 +118,7 @@ void TranslatesJson(const TranslatesBody& t, Json& j) {
 }
 
 Json RecordJson(const Record& r) {
-  Json j;
+  Json j = Json::object();
   j["number"] = r.number;
   j["offset"] = r.offset;
   j["length"] = r.length;
@@ -149,7 +152,7 @@ Json RecordJson(const Record& r) {
 }  // namespace
 
 std::string JsonListing(const Driver& d) {
-  Json j;
+  Json j = Json::object();
   j["size"] = d.fileSize;
   j["tableOffset"] = d.tableOffset;
   j["tableSize"] = d.tableSize;
