@@ -34,7 +34,8 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION devel)
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The wdc authors")
-  # wdc is linked statically; what wdr needs is read from its own dependencies.
+  # wdc and wdr are linked statically; what a program needs is read from its own
+  # dependencies, should one ever be linked otherwise.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The manual pages compressed, the copyright file and lintian's overrides.
   set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb_layout.cmake)
