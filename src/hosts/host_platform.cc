@@ -35,12 +35,12 @@ int HostPlatform::openForReading(const char* name, FileHandle* file) {
   std::string path;
   if (!ResolveHostPath(name, PathUse::kExisting, currentDrive(), &path)) return kFailed;
   // Opened without blocking, so that a FIFO or a device is refused at once instead of waiting
-  // for a writer; a regular file reads the same either way.
+  // for a writer; a regular file reads the same either way, and the flag stays (a read that
+  // would block all the same clears it).
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return kFailed;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return kFailed;
   }
@@ -56,6 +56,7 @@ int HostPlatform::createOutput(const char* target, FileHandle source, FileHandle
   rules.notThisFile = source;
   if (!output_.begin(path, rules)) return kFailed;
   outputFile_ = output_.handle();
+  startedOutput(outputFile_);
   *file = outputFile_;
   return 0;
 }
@@ -81,10 +82,16 @@ int HostPlatform::discardOutput(FileHandle file) {
 
 int HostPlatform::systemRead(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) {
   ssize_t n;
-  do {
+  bool blocking = false;
+  for (;;) {
     n = ::read(file, buffer, capacity);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) return kFailed;
+    if (n >= 0) break;
+    if (errno == EINTR) continue;
+    // A file system that honours the flag on a regular file: the read waits as any other.
+    if (errno != EAGAIN || blocking) return kFailed;
+    blocking = true;
+    if (::fcntl(file, F_SETFL, ::fcntl(file, F_GETFL) & ~O_NONBLOCK) != 0) return kFailed;
+  }
   *count = static_cast<size_t>(n);
   return 0;
 }

@@ -25,19 +25,21 @@ void RemoveAndEnd(int signal) {
   ::raise(signal);
 }
 
+// Called with the signals blocked, so that swapping a handler in and an ignored signal's
+// back out lets none through in between: setting SIG_IGN again drops one that came.
 void InstallSignalCleanup() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  struct sigaction action;
+  std::memset(&action, 0, sizeof(action));
+  action.sa_handler = RemoveAndEnd;
+  sigemptyset(&action.sa_mask);
   for (int signal : kCleanupSignals) {
-    struct sigaction action;
-    if (::sigaction(signal, nullptr, &action) != 0) continue;
+    struct sigaction previous;
+    if (::sigaction(signal, &action, &previous) != 0) continue;
     // A signal the caller chose to ignore stays ignored.
-    if (action.sa_handler == SIG_IGN) continue;
-    std::memset(&action, 0, sizeof(action));
-    action.sa_handler = RemoveAndEnd;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, nullptr);
+    if (previous.sa_handler == SIG_IGN) ::sigaction(signal, &previous, nullptr);
   }
 }
 
@@ -48,7 +50,6 @@ int CreatePendingOutput(std::string* slot) {
     errno = pendingOutputSet != 0 ? EBUSY : ENAMETOOLONG;
     return -1;
   }
-  InstallSignalCleanup();
   // A signal that arrives while the file is created is held until the handler knows its
   // name: delivered on the return from creating it, it would otherwise leave the file behind.
   sigset_t cleanupSignals;
@@ -56,6 +57,7 @@ int CreatePendingOutput(std::string* slot) {
   sigemptyset(&cleanupSignals);
   for (int signal : kCleanupSignals) sigaddset(&cleanupSignals, signal);
   ::sigprocmask(SIG_BLOCK, &cleanupSignals, &previous);
+  InstallSignalCleanup();
   int fd = ::mkostemp(slot->data(), O_CLOEXEC);
   const int created = errno;
   if (fd >= 0) {
