@@ -72,9 +72,10 @@ class Console {
   void flush();
 
  private:
+  // The fields before the buffer, on the page its start is on: a quiet run touches no other.
   Platform& platform_;
-  char buffer_[limits::kConsoleBufferSize];
   size_t used_ = 0;
+  char buffer_[limits::kConsoleBufferSize];
 };
 
 }  // namespace wdc

@@ -162,10 +162,13 @@ int Run(Platform& platform, Console& console, const char* commandTail, size_t le
     return kExitBadInput;
   }
 
-  char sourceName[kNameCapacity];
-  char outputName[kNameCapacity];
-  if (!CopyName(sourceName, name, name.length, dot == nullptr ? kSourceExtension : "") ||
-      !CopyName(outputName, name, stem, kOutputExtension)) {
+  // Both names in one buffer, the output's right behind the source's: short names share
+  // one page of it.
+  char names[2 * kNameCapacity];
+  char* sourceName = names;
+  const bool fits = CopyName(sourceName, name, name.length, dot == nullptr ? kSourceExtension : "");
+  char* outputName = fits ? sourceName + std::strlen(sourceName) + 1 : names + kNameCapacity;
+  if (!fits || !CopyName(outputName, name, stem, kOutputExtension)) {
     // No file can bear a name this long.
     console.printLine(msg::kCannotFindInput);
     return kExitBadInput;

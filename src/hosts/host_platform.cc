@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -119,9 +120,23 @@ int HostPlatform::remove(const char* name) {
   return ::unlink(path.c_str()) == 0 ? 0 : kFailed;
 }
 
-void* HostPlatform::allocate(size_t size) { return std::malloc(size == 0 ? 1 : size); }
+void* HostPlatform::allocate(size_t size) {
+  constexpr size_t kAlign = alignof(std::max_align_t);
+  const size_t rounded = size == 0 ? kAlign : (size + kAlign - 1) / kAlign * kAlign;
+  if (size <= kArenaSize && rounded <= kArenaSize - arenaUsed_) {
+    void* block = arena_ + arenaUsed_;
+    arenaUsed_ += rounded;
+    return block;
+  }
+  return std::malloc(size == 0 ? 1 : size);
+}
 
-void HostPlatform::release(void* block) { std::free(block); }
+void HostPlatform::release(void* block) {
+  const auto at = reinterpret_cast<uintptr_t>(block);
+  const auto arena = reinterpret_cast<uintptr_t>(arena_);
+  if (at >= arena && at < arena + kArenaSize) return;
+  std::free(block);
+}
 
 int HostPlatform::currentDirectory(char* buffer, size_t capacity) {
   std::string cwd(4096, '\0');

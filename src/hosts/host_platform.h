@@ -1,6 +1,7 @@
 // The platform of a POSIX host: standard output, real files, malloc and the working directory.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "hosts/buffered_platform.h"
@@ -30,6 +31,12 @@ class HostPlatform : public BufferedPlatform {
   // The output being written, which takes its target's place when complete.
   FileHandle outputFile_ = kNoFile;
   FileReplacement output_;
+
+  // A compilation's few small blocks are carved from here, and malloc asked only past it:
+  // a block released here stays taken until the platform ends.
+  static constexpr size_t kArenaSize = 8192;
+  size_t arenaUsed_ = 0;
+  alignas(alignof(std::max_align_t)) unsigned char arena_[kArenaSize];
 };
 
 // The command tail of a host process: its arguments joined with single blanks, each taken
