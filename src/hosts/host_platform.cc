@@ -45,6 +45,10 @@ int HostPlatform::openForReading(const char* name, FileHandle* file) {
     ::close(fd);
     return kFailed;
   }
+  sizedFile_ = fd;
+  sizedLength_ = static_cast<uint64_t>(st.st_size);
+  sizedOffset_ = 0;
+  sizedAtEnd_ = false;
   *file = fd;
   return 0;
 }
@@ -82,6 +86,11 @@ int HostPlatform::discardOutput(FileHandle file) {
 }
 
 int HostPlatform::systemRead(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) {
+  const bool sized = file == sizedFile_;
+  if (sized && sizedAtEnd_) {
+    *count = 0;
+    return 0;
+  }
   ssize_t n;
   bool blocking = false;
   for (;;) {
@@ -94,6 +103,10 @@ int HostPlatform::systemRead(FileHandle file, uint8_t* buffer, size_t capacity, 
     if (::fcntl(file, F_SETFL, ::fcntl(file, F_GETFL) & ~O_NONBLOCK) != 0) return kFailed;
   }
   *count = static_cast<size_t>(n);
+  if (sized) {
+    sizedOffset_ += *count;
+    sizedAtEnd_ = *count > 0 && *count < capacity && sizedOffset_ == sizedLength_;
+  }
   return 0;
 }
 
@@ -109,10 +122,18 @@ int HostPlatform::systemWrite(FileHandle file, const uint8_t* bytes, size_t coun
 }
 
 int HostPlatform::systemSeekToStart(FileHandle file) {
-  return ::lseek(file, 0, SEEK_SET) == 0 ? 0 : kFailed;
+  if (::lseek(file, 0, SEEK_SET) != 0) return kFailed;
+  if (file == sizedFile_) {
+    sizedOffset_ = 0;
+    sizedAtEnd_ = false;
+  }
+  return 0;
 }
 
-int HostPlatform::systemClose(FileHandle file) { return ::close(file) == 0 ? 0 : kFailed; }
+int HostPlatform::systemClose(FileHandle file) {
+  if (file == sizedFile_) sizedFile_ = kNoFile;
+  return ::close(file) == 0 ? 0 : kFailed;
+}
 
 int HostPlatform::remove(const char* name) {
   std::string path;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "hosts/buffered_platform.h"
@@ -28,6 +29,13 @@ class HostPlatform : public BufferedPlatform {
   int systemClose(FileHandle file) override;
 
  private:
+  // The last file opened for reading, with its size when opened: a short read that reaches
+  // that size is its end, and the read that would only say so is not asked for.
+  FileHandle sizedFile_ = kNoFile;
+  uint64_t sizedLength_ = 0;
+  uint64_t sizedOffset_ = 0;
+  bool sizedAtEnd_ = false;
+
   // The output being written, which takes its target's place when complete.
   FileHandle outputFile_ = kNoFile;
   FileReplacement output_;
