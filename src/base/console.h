@@ -72,10 +72,10 @@ class Console {
   void flush();
 
  private:
-  // The fields before the buffer, on the page its start is on: a quiet run touches no other.
+  // The fields behind the buffer, on the page of what follows: a quiet run touches no other.
+  char buffer_[limits::kConsoleBufferSize];
   Platform& platform_;
   size_t used_ = 0;
-  char buffer_[limits::kConsoleBufferSize];
 };
 
 }  // namespace wdc

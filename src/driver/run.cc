@@ -61,7 +61,9 @@ bool CopyName(char* field, const FlagValue& name, size_t keep, const char* exten
 }
 
 // The output name from -o: the completion of ".wdr" with the value; false when it fails.
-bool CompleteOutputName(Platform& platform, const FlagValue& value, char* outputName) {
+// Not inlined: its two name buffers would spread every run's frame over more pages.
+[[gnu::noinline]] bool CompleteOutputName(Platform& platform, const FlagValue& value,
+                                          char* outputName) {
   char secondary[kNameCapacity];
   if (value.length >= sizeof(secondary)) return false;
   for (size_t i = 0; i < value.length; ++i) {
