@@ -34,7 +34,8 @@ void HostPlatform::writeConsole(const char* bytes, size_t count) {
 
 int HostPlatform::openForReading(const char* name, FileHandle* file) {
   std::string path;
-  if (!ResolveHostPath(name, PathUse::kExisting, currentDrive(), &path)) return kFailed;
+  if (!ResolveHostPath(name, PathUse::kExisting, currentDrive(), &path, scanBuffer()))
+    return kFailed;
   // Opened without blocking, so that a FIFO or a device is refused at once instead of waiting
   // for a writer; a regular file reads the same either way, and the flag stays (a read that
   // would block all the same clears it).
@@ -56,7 +57,8 @@ int HostPlatform::openForReading(const char* name, FileHandle* file) {
 int HostPlatform::createOutput(const char* target, FileHandle source, FileHandle* file) {
   if (outputFile_ != kNoFile) return kFailed;
   std::string path;
-  if (!ResolveHostPath(target, PathUse::kCreate, currentDrive(), &path)) return kFailed;
+  if (!ResolveHostPath(target, PathUse::kCreate, currentDrive(), &path, scanBuffer()))
+    return kFailed;
   ReplacementRules rules;
   rules.notThisFile = source;
   if (!output_.begin(path, rules)) return kFailed;
@@ -137,7 +139,8 @@ int HostPlatform::systemClose(FileHandle file) {
 
 int HostPlatform::remove(const char* name) {
   std::string path;
-  if (!ResolveHostPath(name, PathUse::kExisting, currentDrive(), &path)) return kFailed;
+  if (!ResolveHostPath(name, PathUse::kExisting, currentDrive(), &path, scanBuffer()))
+    return kFailed;
   return ::unlink(path.c_str()) == 0 ? 0 : kFailed;
 }
 

@@ -7,6 +7,7 @@
 
 #include "hosts/buffered_platform.h"
 #include "hosts/file_replacement.h"
+#include "hosts/host_paths.h"
 
 namespace wdc {
 
@@ -39,6 +40,11 @@ class HostPlatform : public BufferedPlatform {
   // The output being written, which takes its target's place when complete.
   FileHandle outputFile_ = kNoFile;
   FileReplacement output_;
+
+  // The free end of the block buffer, where a directory is read: pages the blocks touch anyway.
+  ScanBuffer scanBuffer() {
+    return {reinterpret_cast<char*>(arena_ + arenaUsed_), kArenaSize - arenaUsed_};
+  }
 
   // A compilation's few small blocks are carved from here, and malloc asked only past it:
   // a block released here stays taken until the platform ends.
