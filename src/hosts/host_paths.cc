@@ -37,7 +37,7 @@ bool SameFolded(std::string_view hostEntry, std::string_view component) {
 template <typename F>
 bool ForEachEntry(const std::string& directory, ScanBuffer scan, F&& f) {
   const char* name = directory.empty() ? "." : directory.c_str();
-#ifdef __linux__
+#if defined(__linux__) && defined(__GLIBC__)
   if (scan.size >= 1024) {
     int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_DIRECTORY);
     if (fd < 0) return false;
