@@ -1,5 +1,7 @@
-// The pending output's name lives in a fixed buffer, so that the signal handler needs nothing
-// but what is safe there: reading that buffer and unlink.
+// The pending output's name lives in a block of its own, set before the handler may see it and
+// let go only after, so that the signal handler needs nothing but what is safe there: reading
+// that block and unlink. A block of the heap, not of static storage: 4 KiB there would push the
+// C library's own static data onto a page more.
 #include "hosts/pending_output.h"
 
 #include <fcntl.h>
@@ -8,7 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace wdc {
@@ -17,8 +21,17 @@ namespace {
 // The signals that end a run and remove its unfinished output on the way.
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-char pendingOutput[4096];
+// The longest name a pending output may have, with its terminating zero.
+constexpr size_t kPendingNameCapacity = 4096;
+char* pendingOutput = nullptr;
 volatile sig_atomic_t pendingOutputSet = 0;
+
+// After the handler can no longer see it.
+void ForgetPendingOutput() {
+  pendingOutputSet = 0;
+  std::free(pendingOutput);
+  pendingOutput = nullptr;
+}
 
 void RemoveAndEnd(int signal) {
   if (pendingOutputSet != 0) ::unlink(pendingOutput);
@@ -78,8 +91,13 @@ int CreateUnique(std::string* slot) {
 }  // namespace
 
 int CreatePendingOutput(std::string* slot) {
-  if (pendingOutputSet != 0 || slot->size() >= sizeof(pendingOutput)) {
+  if (pendingOutputSet != 0 || slot->size() >= kPendingNameCapacity) {
     errno = pendingOutputSet != 0 ? EBUSY : ENAMETOOLONG;
+    return -1;
+  }
+  char* name = static_cast<char*>(std::malloc(slot->size() + 1));
+  if (name == nullptr) {
+    errno = ENOMEM;
     return -1;
   }
   // A signal that arrives while the file is created is held until the handler knows its
@@ -93,8 +111,11 @@ int CreatePendingOutput(std::string* slot) {
   int fd = CreateUnique(slot);
   const int created = errno;
   if (fd >= 0) {
-    std::memcpy(pendingOutput, slot->c_str(), slot->size() + 1);
+    std::memcpy(name, slot->c_str(), slot->size() + 1);
+    pendingOutput = name;
     pendingOutputSet = 1;
+  } else {
+    std::free(name);
   }
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   errno = created;
@@ -107,14 +128,14 @@ bool RenamePendingOutput(const std::string& target) {
     return false;
   }
   if (::rename(pendingOutput, target.c_str()) != 0) return false;
-  pendingOutputSet = 0;
+  ForgetPendingOutput();
   return true;
 }
 
 void RemovePendingOutput() {
   if (pendingOutputSet == 0) return;
   ::unlink(pendingOutput);
-  pendingOutputSet = 0;
+  ForgetPendingOutput();
 }
 
 }  // namespace wdc
