@@ -72,8 +72,9 @@ class Console {
   void flush();
 
  private:
-  Platform& platform_;
+  // The fields behind the buffer, on the page of what follows: a quiet run touches no other.
   char buffer_[limits::kConsoleBufferSize];
+  Platform& platform_;
   size_t used_ = 0;
 };
 

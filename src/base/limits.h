@@ -20,8 +20,9 @@ inline constexpr size_t kHostReadAheadSize = 3;
 inline constexpr size_t kSourceBlockSize = size_t{1} << 16;
 // Console output is handed to the platform in pieces of at most this size.
 inline constexpr size_t kConsoleBufferSize = 4096;
-// Buckets of the block-name table.
-inline constexpr size_t kSymbolBuckets = 1024;
+// Buckets of the block-name table: a driver has at most a hundred records, and the table is
+// cleared at every start, on as few pages as keep its chains short.
+inline constexpr size_t kSymbolBuckets = 256;
 // The host reads files ahead in pieces of this size.
 inline constexpr size_t kHostReadAheadSize = size_t{1} << 16;
 #endif

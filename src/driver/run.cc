@@ -61,7 +61,9 @@ bool CopyName(char* field, const FlagValue& name, size_t keep, const char* exten
 }
 
 // The output name from -o: the completion of ".wdr" with the value; false when it fails.
-bool CompleteOutputName(Platform& platform, const FlagValue& value, char* outputName) {
+// Not inlined: its two name buffers would spread every run's frame over more pages.
+[[gnu::noinline]] bool CompleteOutputName(Platform& platform, const FlagValue& value,
+                                          char* outputName) {
   char secondary[kNameCapacity];
   if (value.length >= sizeof(secondary)) return false;
   for (size_t i = 0; i < value.length; ++i) {
@@ -86,9 +88,23 @@ bool HasNoBaseName(const char* name) {
   return *base == 0 || extension == base;
 }
 
-int Compile(Platform& platform, Console& console, const char* sourceName, const char* outputName) {
-  Diagnostics diagnostics(console);
-  Compilation c(platform, diagnostics);
+// What a run keeps, laid out so that the few bytes it touches of each share pages: the names'
+// start lies with the frame's small locals, and the console's fields, behind its buffer, with
+// the compilation's head and the start of its first block.
+struct RunState {
+  explicit RunState(Platform& platform)
+      : console(platform), diagnostics(console), c(platform, diagnostics) {}
+  // Both names, the output's right behind the source's.
+  char names[2 * kNameCapacity];
+  Console console;
+  Diagnostics diagnostics;
+  Compilation c;
+};
+
+int Compile(Platform& platform, RunState& state, const char* sourceName, const char* outputName) {
+  Console& console = state.console;
+  Diagnostics& diagnostics = state.diagnostics;
+  Compilation& c = state.c;
 
   diagnostics.clearErrorFlag();
   if (c.reader.open(sourceName) != 0) {
@@ -127,7 +143,8 @@ int Compile(Platform& platform, Console& console, const char* sourceName, const 
   return kExitCompiled;
 }
 
-int Run(Platform& platform, Console& console, const char* commandTail, size_t length) {
+int Run(Platform& platform, RunState& state, const char* commandTail, size_t length) {
+  Console& console = state.console;
   CommandLineBuffers buffers(platform, length);
   if (!buffers.ok()) {
     console.writeText("\r\n");
@@ -162,10 +179,11 @@ int Run(Platform& platform, Console& console, const char* commandTail, size_t le
     return kExitBadInput;
   }
 
-  char sourceName[kNameCapacity];
-  char outputName[kNameCapacity];
-  if (!CopyName(sourceName, name, name.length, dot == nullptr ? kSourceExtension : "") ||
-      !CopyName(outputName, name, stem, kOutputExtension)) {
+  char* const names = state.names;
+  char* sourceName = names;
+  const bool fits = CopyName(sourceName, name, name.length, dot == nullptr ? kSourceExtension : "");
+  char* outputName = fits ? sourceName + std::strlen(sourceName) + 1 : names + kNameCapacity;
+  if (!fits || !CopyName(outputName, name, stem, kOutputExtension)) {
     // No file can bear a name this long.
     console.printLine(msg::kCannotFindInput);
     return kExitBadInput;
@@ -174,7 +192,7 @@ int Run(Platform& platform, Console& console, const char* commandTail, size_t le
     console.printLine(msg::kIllegalOutputName);
     return kExitBadInput;
   }
-  return Compile(platform, console, sourceName, outputName);
+  return Compile(platform, state, sourceName, outputName);
 }
 
 }  // namespace
@@ -183,9 +201,9 @@ int RunCompiler(Platform& platform, const char* commandTail, size_t length) {
   // The command tail is a text: it ends at its first zero byte, as every name taken from it.
   const void* zero = std::memchr(commandTail, 0, length);
   if (zero != nullptr) length = static_cast<size_t>(static_cast<const char*>(zero) - commandTail);
-  Console console(platform);
-  int status = Run(platform, console, commandTail, length);
-  console.flush();
+  RunState state(platform);
+  int status = Run(platform, state, commandTail, length);
+  state.console.flush();
   return status;
 }
 

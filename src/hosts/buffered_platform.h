@@ -22,23 +22,32 @@ class BufferedPlatform : public Platform {
   virtual int systemSeekToStart(FileHandle file) = 0;
   virtual int systemClose(FileHandle file) = 0;
 
+  // A new file, empty and at its start: until a piece of it is written out, a move back to
+  // its start rewrites the held bytes instead of asking the system.
+  void startedOutput(FileHandle file);
   // Writes out what is held for `file` and lets go of it: before a file is put in place.
   int finishBuffers(FileHandle file);
   // Lets go of `file`, dropping what is held for it unwritten: before a file is thrown away.
   void dropBuffers(FileHandle file);
 
  private:
-  int flushWrites();
+  // Writes out the held bytes; `keepPosition`: the file is written on after them.
+  int flushWrites(bool keepPosition);
 
+  // The small fields first, on one page: the buffers are touched only as far as they fill.
   FileHandle readAheadFile_ = kNoFile;
   size_t readAheadPos_ = 0;
   size_t readAheadFill_ = 0;
-  uint8_t readAhead_[limits::kHostReadAheadSize];
 
-  // A driver goes out in one piece, where it fits.
+  // A driver goes out in one piece, where it fits, its prefix filled in before it goes.
   FileHandle writeFile_ = kNoFile;
   size_t writeFill_ = 0;
+  size_t writePos_ = 0;               // where the next byte goes in the buffer
+  bool writeAtStart_ = false;         // the buffer's first byte is the file's first byte
+  FileHandle startedFile_ = kNoFile;  // a new file not written to yet
+
   uint8_t writeBehind_[limits::kHostWriteBehindSize];
+  uint8_t readAhead_[limits::kHostReadAheadSize];
 };
 
 }  // namespace wdc

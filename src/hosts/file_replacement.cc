@@ -116,23 +116,26 @@ bool FileReplacement::begin(const std::string& target, const ReplacementRules& r
   if (fd < 0) return fail(ReplacementProblem::kCreate, Code(errno));
   handle_ = fd;
 
-  mode_t mode = NewFileMode();
+  mode_t mode = 0;
   if (replacesFile) {
     // The set-user-ID and set-group-ID bits go back only to the very owner and group that had
     // them: never to a file of another user.
     struct stat made;
     if (::fstat(fd, &made) != 0) return failAndDiscard(Code(errno));
-    if ((made.st_uid != replaced.st_uid || made.st_gid != replaced.st_gid) &&
-        ::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
-      const int why = errno;
-      discard();
-      return fail(ReplacementProblem::kOwner, Code(why));
-    }
     mode = replaced.st_mode & 07777;
-    if (::fstat(fd, &made) != 0) return failAndDiscard(Code(errno));
     if (made.st_uid != replaced.st_uid || made.st_gid != replaced.st_gid) {
-      mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+      if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
+        const int why = errno;
+        discard();
+        return fail(ReplacementProblem::kOwner, Code(why));
+      }
+      if (::fstat(fd, &made) != 0) return failAndDiscard(Code(errno));
+      if (made.st_uid != replaced.st_uid || made.st_gid != replaced.st_gid) {
+        mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+      }
     }
+  } else {
+    mode = NewFileMode();
   }
   // Given when the file is written: a write by anyone but root clears the set-user-ID and
   // set-group-ID bits, and the file stays private to its owner until then.

@@ -1,6 +1,7 @@
 // Maps a folded DOS-style file name to a path of this host.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace wdc {
@@ -15,6 +16,14 @@ enum class PathUse {
 // is the root when a separator follows it and the current directory otherwise; another drive letter
 // names no drive. Each existing component is matched without regard to case: an exact match wins,
 // else the first match in byte order. Returns false when the name cannot be mapped.
-bool ResolveHostPath(const char* name, PathUse use, char currentDrive, std::string* path);
+//
+// A directory is read into `scan` where one is given (of 1 KiB at least), through a heap block
+// of the system library otherwise.
+struct ScanBuffer {
+  char* bytes = nullptr;
+  size_t size = 0;
+};
+bool ResolveHostPath(const char* name, PathUse use, char currentDrive, std::string* path,
+                     ScanBuffer scan = {});
 
 }  // namespace wdc

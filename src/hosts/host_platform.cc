@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -33,17 +34,22 @@ void HostPlatform::writeConsole(const char* bytes, size_t count) {
 
 int HostPlatform::openForReading(const char* name, FileHandle* file) {
   std::string path;
-  if (!ResolveHostPath(name, PathUse::kExisting, currentDrive(), &path)) return kFailed;
+  if (!ResolveHostPath(name, PathUse::kExisting, currentDrive(), &path, scanBuffer()))
+    return kFailed;
   // Opened without blocking, so that a FIFO or a device is refused at once instead of waiting
-  // for a writer; a regular file reads the same either way.
+  // for a writer; a regular file reads the same either way, and the flag stays (a read that
+  // would block all the same clears it).
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return kFailed;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return kFailed;
   }
+  sizedFile_ = fd;
+  sizedLength_ = static_cast<uint64_t>(st.st_size);
+  sizedOffset_ = 0;
+  sizedAtEnd_ = false;
   *file = fd;
   return 0;
 }
@@ -51,11 +57,13 @@ int HostPlatform::openForReading(const char* name, FileHandle* file) {
 int HostPlatform::createOutput(const char* target, FileHandle source, FileHandle* file) {
   if (outputFile_ != kNoFile) return kFailed;
   std::string path;
-  if (!ResolveHostPath(target, PathUse::kCreate, currentDrive(), &path)) return kFailed;
+  if (!ResolveHostPath(target, PathUse::kCreate, currentDrive(), &path, scanBuffer()))
+    return kFailed;
   ReplacementRules rules;
   rules.notThisFile = source;
   if (!output_.begin(path, rules)) return kFailed;
   outputFile_ = output_.handle();
+  startedOutput(outputFile_);
   *file = outputFile_;
   return 0;
 }
@@ -80,12 +88,27 @@ int HostPlatform::discardOutput(FileHandle file) {
 }
 
 int HostPlatform::systemRead(FileHandle file, uint8_t* buffer, size_t capacity, size_t* count) {
+  const bool sized = file == sizedFile_;
+  if (sized && sizedAtEnd_) {
+    *count = 0;
+    return 0;
+  }
   ssize_t n;
-  do {
+  bool blocking = false;
+  for (;;) {
     n = ::read(file, buffer, capacity);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) return kFailed;
+    if (n >= 0) break;
+    if (errno == EINTR) continue;
+    // A file system that honours the flag on a regular file: the read waits as any other.
+    if (errno != EAGAIN || blocking) return kFailed;
+    blocking = true;
+    if (::fcntl(file, F_SETFL, ::fcntl(file, F_GETFL) & ~O_NONBLOCK) != 0) return kFailed;
+  }
   *count = static_cast<size_t>(n);
+  if (sized) {
+    sizedOffset_ += *count;
+    sizedAtEnd_ = *count > 0 && *count < capacity && sizedOffset_ == sizedLength_;
+  }
   return 0;
 }
 
@@ -101,20 +124,43 @@ int HostPlatform::systemWrite(FileHandle file, const uint8_t* bytes, size_t coun
 }
 
 int HostPlatform::systemSeekToStart(FileHandle file) {
-  return ::lseek(file, 0, SEEK_SET) == 0 ? 0 : kFailed;
+  if (::lseek(file, 0, SEEK_SET) != 0) return kFailed;
+  if (file == sizedFile_) {
+    sizedOffset_ = 0;
+    sizedAtEnd_ = false;
+  }
+  return 0;
 }
 
-int HostPlatform::systemClose(FileHandle file) { return ::close(file) == 0 ? 0 : kFailed; }
+int HostPlatform::systemClose(FileHandle file) {
+  if (file == sizedFile_) sizedFile_ = kNoFile;
+  return ::close(file) == 0 ? 0 : kFailed;
+}
 
 int HostPlatform::remove(const char* name) {
   std::string path;
-  if (!ResolveHostPath(name, PathUse::kExisting, currentDrive(), &path)) return kFailed;
+  if (!ResolveHostPath(name, PathUse::kExisting, currentDrive(), &path, scanBuffer()))
+    return kFailed;
   return ::unlink(path.c_str()) == 0 ? 0 : kFailed;
 }
 
-void* HostPlatform::allocate(size_t size) { return std::malloc(size == 0 ? 1 : size); }
+void* HostPlatform::allocate(size_t size) {
+  constexpr size_t kAlign = alignof(std::max_align_t);
+  const size_t rounded = size == 0 ? kAlign : (size + kAlign - 1) / kAlign * kAlign;
+  if (size <= kArenaSize && rounded <= kArenaSize - arenaUsed_) {
+    void* block = arena_ + arenaUsed_;
+    arenaUsed_ += rounded;
+    return block;
+  }
+  return std::malloc(size == 0 ? 1 : size);
+}
 
-void HostPlatform::release(void* block) { std::free(block); }
+void HostPlatform::release(void* block) {
+  const auto at = reinterpret_cast<uintptr_t>(block);
+  const auto arena = reinterpret_cast<uintptr_t>(arena_);
+  if (at >= arena && at < arena + kArenaSize) return;
+  std::free(block);
+}
 
 int HostPlatform::currentDirectory(char* buffer, size_t capacity) {
   std::string cwd(4096, '\0');

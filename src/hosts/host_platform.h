@@ -1,10 +1,13 @@
 // The platform of a POSIX host: standard output, real files, malloc and the working directory.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "hosts/buffered_platform.h"
 #include "hosts/file_replacement.h"
+#include "hosts/host_paths.h"
 
 namespace wdc {
 
@@ -27,6 +30,25 @@ class HostPlatform : public BufferedPlatform {
   int systemClose(FileHandle file) override;
 
  private:
+  // The free end of the block buffer, where a directory is read: pages the blocks touch anyway.
+  ScanBuffer scanBuffer() {
+    return {reinterpret_cast<char*>(arena_ + arenaUsed_), kArenaSize - arenaUsed_};
+  }
+
+  // A compilation's few small blocks are carved from here, and malloc asked only past it:
+  // a block released here stays taken until the platform ends. It lies before the fields
+  // below, which the run touches anyway, so that its used part mostly shares their pages.
+  static constexpr size_t kArenaSize = 4096;
+  size_t arenaUsed_ = 0;
+  alignas(alignof(std::max_align_t)) unsigned char arena_[kArenaSize];
+
+  // The last file opened for reading, with its size when opened: a short read that reaches
+  // that size is its end, and the read that would only say so is not asked for.
+  FileHandle sizedFile_ = kNoFile;
+  uint64_t sizedLength_ = 0;
+  uint64_t sizedOffset_ = 0;
+  bool sizedAtEnd_ = false;
+
   // The output being written, which takes its target's place when complete.
   FileHandle outputFile_ = kNoFile;
   FileReplacement output_;

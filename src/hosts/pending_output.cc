@@ -1,5 +1,7 @@
-// The pending output's name lives in a fixed buffer, so that the signal handler needs nothing
-// but what is safe there: reading that buffer and unlink.
+// The pending output's name lives in a block of its own, set before the handler may see it and
+// let go only after, so that the signal handler needs nothing but what is safe there: reading
+// that block and unlink. A block of the heap, not of static storage: 4 KiB there would push the
+// C library's own static data onto a page more.
 #include "hosts/pending_output.h"
 
 #include <fcntl.h>
@@ -8,6 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace wdc {
@@ -16,8 +21,17 @@ namespace {
 // The signals that end a run and remove its unfinished output on the way.
 constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-char pendingOutput[4096];
+// The longest name a pending output may have, with its terminating zero.
+constexpr size_t kPendingNameCapacity = 4096;
+char* pendingOutput = nullptr;
 volatile sig_atomic_t pendingOutputSet = 0;
+
+// After the handler can no longer see it.
+void ForgetPendingOutput() {
+  pendingOutputSet = 0;
+  std::free(pendingOutput);
+  pendingOutput = nullptr;
+}
 
 void RemoveAndEnd(int signal) {
   if (pendingOutputSet != 0) ::unlink(pendingOutput);
@@ -25,30 +39,67 @@ void RemoveAndEnd(int signal) {
   ::raise(signal);
 }
 
+// Called with the signals blocked, so that swapping a handler in and an ignored signal's
+// back out lets none through in between: setting SIG_IGN again drops one that came.
 void InstallSignalCleanup() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  struct sigaction action;
+  std::memset(&action, 0, sizeof(action));
+  action.sa_handler = RemoveAndEnd;
+  sigemptyset(&action.sa_mask);
   for (int signal : kCleanupSignals) {
-    struct sigaction action;
-    if (::sigaction(signal, nullptr, &action) != 0) continue;
+    struct sigaction previous;
+    if (::sigaction(signal, &action, &previous) != 0) continue;
     // A signal the caller chose to ignore stays ignored.
-    if (action.sa_handler == SIG_IGN) continue;
-    std::memset(&action, 0, sizeof(action));
-    action.sa_handler = RemoveAndEnd;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, nullptr);
+    if (previous.sa_handler == SIG_IGN) ::sigaction(signal, &previous, nullptr);
   }
+}
+
+// Creates the file, its last six characters made unique as mkostemp makes them. The first
+// names are drawn from where the system put this run's stack and heap, which differ from run
+// to run, and not from the clock: reading it would cost the run a page of its own. A name
+// taken is passed over, as mkostemp does.
+int CreateUnique(std::string* slot) {
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  constexpr uint64_t kCount = sizeof(kLetters) - 1;
+  constexpr int kAttempts = 62 * 62 * 62;
+  if (slot->size() < 6 || slot->compare(slot->size() - 6, 6, "XXXXXX") != 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  char* x = slot->data() + slot->size() - 6;
+  int local = 0;
+  uint64_t value = reinterpret_cast<uintptr_t>(&local) * 0x9E3779B97F4A7C15u ^
+                   reinterpret_cast<uintptr_t>(slot->data());
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    uint64_t v = value;
+    for (int i = 0; i < 6; ++i) {
+      x[i] = kLetters[v % kCount];
+      v /= kCount;
+    }
+    int fd = ::open(slot->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    value = value * 6364136223846793005u + 1442695040888963407u;
+  }
+  errno = EEXIST;
+  return -1;
 }
 
 }  // namespace
 
 int CreatePendingOutput(std::string* slot) {
-  if (pendingOutputSet != 0 || slot->size() >= sizeof(pendingOutput)) {
+  if (pendingOutputSet != 0 || slot->size() >= kPendingNameCapacity) {
     errno = pendingOutputSet != 0 ? EBUSY : ENAMETOOLONG;
     return -1;
   }
-  InstallSignalCleanup();
+  char* name = static_cast<char*>(std::malloc(slot->size() + 1));
+  if (name == nullptr) {
+    errno = ENOMEM;
+    return -1;
+  }
   // A signal that arrives while the file is created is held until the handler knows its
   // name: delivered on the return from creating it, it would otherwise leave the file behind.
   sigset_t cleanupSignals;
@@ -56,11 +107,15 @@ int CreatePendingOutput(std::string* slot) {
   sigemptyset(&cleanupSignals);
   for (int signal : kCleanupSignals) sigaddset(&cleanupSignals, signal);
   ::sigprocmask(SIG_BLOCK, &cleanupSignals, &previous);
-  int fd = ::mkostemp(slot->data(), O_CLOEXEC);
+  InstallSignalCleanup();
+  int fd = CreateUnique(slot);
   const int created = errno;
   if (fd >= 0) {
-    std::memcpy(pendingOutput, slot->c_str(), slot->size() + 1);
+    std::memcpy(name, slot->c_str(), slot->size() + 1);
+    pendingOutput = name;
     pendingOutputSet = 1;
+  } else {
+    std::free(name);
   }
   ::sigprocmask(SIG_SETMASK, &previous, nullptr);
   errno = created;
@@ -73,14 +128,14 @@ bool RenamePendingOutput(const std::string& target) {
     return false;
   }
   if (::rename(pendingOutput, target.c_str()) != 0) return false;
-  pendingOutputSet = 0;
+  ForgetPendingOutput();
   return true;
 }
 
 void RemovePendingOutput() {
   if (pendingOutputSet == 0) return;
   ::unlink(pendingOutput);
-  pendingOutputSet = 0;
+  ForgetPendingOutput();
 }
 
 }  // namespace wdc

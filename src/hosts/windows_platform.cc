@@ -98,6 +98,7 @@ int WindowsPlatform::createOutput(const char* target, FileHandle source, FileHan
   if (!output_.begin(path, rules)) return kFailed;
   handles_[f] = output_.handle();
   outputFile_ = f;
+  startedOutput(f);
   *file = f;
   return 0;
 }

@@ -25,6 +25,12 @@ class HostPaths : public ::testing::Test {
     fs::create_directories(dir_ / "Old");
     std::ofstream(dir_ / "Old" / "\x86.WD") << "x";
     std::ofstream(dir_ / "Old" / "\x8F.WD") << "x";
+    // More entries than one read of a small scan buffer holds, the one looked for among them.
+    fs::create_directories(dir_ / "Many");
+    for (int i = 0; i < 200; ++i) {
+      std::ofstream(dir_ / "Many" / ("entry_with_a_long_name_" + std::to_string(i) + ".wd"));
+    }
+    std::ofstream(dir_ / "Many" / "Target.wd") << "x";
   }
   std::string dos(const std::string& rest) const {
     std::string d = "C:" + dir_.string();
@@ -52,11 +58,17 @@ TEST_F(HostPaths, ResolvesExistingNames) {
       {"OLD\\\x8F.WD", "Old/\x8F.WD"},  // exact in its raw bytes, though 0x86 comes first
       {"OLD\\\x86.WD", "Old/\x86.WD"},
       {"OLD\\\x8F.wd", "Old/\x86.WD"},
+      {"MANY\\TARGET.WD", "Many/Target.wd"},
   };
-  for (const Case& c : cases) {
-    std::string path;
-    ASSERT_TRUE(ResolveHostPath(c.name.c_str(), wdc::PathUse::kExisting, 'C', &path)) << c.name;
-    EXPECT_EQ(path, c.path) << c.name;
+  // Read through the system library's directory stream, and into a scan buffer of the caller.
+  char scan[1024];
+  for (const wdc::ScanBuffer buffer : {wdc::ScanBuffer{}, wdc::ScanBuffer{scan, sizeof(scan)}}) {
+    for (const Case& c : cases) {
+      std::string path;
+      ASSERT_TRUE(ResolveHostPath(c.name.c_str(), wdc::PathUse::kExisting, 'C', &path, buffer))
+          << c.name;
+      EXPECT_EQ(path, c.path) << c.name;
+    }
   }
   std::string path;
   ASSERT_TRUE(
