@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -57,37 +56,6 @@ void InstallSignalCleanup() {
   }
 }
 
-// Creates the file, its last six characters made unique as mkostemp makes them. The first
-// names are drawn from where the system put this run's stack and heap, which differ from run
-// to run, and not from the clock: reading it would cost the run a page of its own. A name
-// taken is passed over, as mkostemp does.
-int CreateUnique(std::string* slot) {
-  static constexpr char kLetters[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  constexpr uint64_t kCount = sizeof(kLetters) - 1;
-  constexpr int kAttempts = 62 * 62 * 62;
-  if (slot->size() < 6 || slot->compare(slot->size() - 6, 6, "XXXXXX") != 0) {
-    errno = EINVAL;
-    return -1;
-  }
-  char* x = slot->data() + slot->size() - 6;
-  int local = 0;
-  uint64_t value = reinterpret_cast<uintptr_t>(&local) * 0x9E3779B97F4A7C15u ^
-                   reinterpret_cast<uintptr_t>(slot->data());
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    uint64_t v = value;
-    for (int i = 0; i < 6; ++i) {
-      x[i] = kLetters[v % kCount];
-      v /= kCount;
-    }
-    int fd = ::open(slot->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0 || errno != EEXIST) return fd;
-    value = value * 6364136223846793005u + 1442695040888963407u;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
 }  // namespace
 
 int CreatePendingOutput(std::string* slot) {
@@ -108,7 +76,7 @@ int CreatePendingOutput(std::string* slot) {
   for (int signal : kCleanupSignals) sigaddset(&cleanupSignals, signal);
   ::sigprocmask(SIG_BLOCK, &cleanupSignals, &previous);
   InstallSignalCleanup();
-  int fd = CreateUnique(slot);
+  int fd = ::mkostemp(slot->data(), O_CLOEXEC);
   const int created = errno;
   if (fd >= 0) {
     std::memcpy(name, slot->c_str(), slot->size() + 1);
