@@ -1,10 +1,8 @@
 // A source as the compiler reads it: its lines, blocks, block names and what each byte is.
 #pragma once
 
-#include <compare>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -84,7 +82,7 @@ struct Analysis {
   std::vector<NameUse> names;  // definitions the way the first pass takes them, then uses
   std::vector<Keyword> keywords;
   std::vector<Escape> escapes;
-  std::vector<WidthPair> widths;
+  RunTable<WidthPair, MovedSpan<WidthPair>> widths;
   std::vector<ClassUse> classes;
   std::vector<Translation> translations;
   std::unordered_map<std::string, size_t> definitions;  // name to its entry in `names`

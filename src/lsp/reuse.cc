@@ -53,12 +53,13 @@ void Lend(std::vector<Entry>& into, const std::vector<Entry>& from, size_t first
   }
 }
 
-// The same for the packed tokens, whose chunks are shared when `share` holds.
-void Lend(TokenTable& into, const TokenTable& from, uint64_t start, uint64_t end, uint64_t moved,
-          bool share) {
+// The same for a table of runs, whose chunks are shared when `share` holds.
+template <typename Stored, typename Codec>
+void Lend(RunTable<Stored, Codec>& into, const RunTable<Stored, Codec>& from, uint64_t start,
+          uint64_t end, uint64_t moved, bool share) {
   auto lo = std::partition_point(from.begin(), from.end(),
-                                 [&](const Token& e) { return e.span.start < start; });
-  auto hi = std::partition_point(lo, from.end(), [&](const Token& e) { return e.span.start < end; });
+                                 [&](const auto& e) { return e.span.start < start; });
+  auto hi = std::partition_point(lo, from.end(), [&](const auto& e) { return e.span.start < end; });
   into.Append(from, static_cast<size_t>(lo - from.begin()), static_cast<size_t>(hi - from.begin()),
               moved, share);
 }
@@ -81,9 +82,8 @@ void Analyzer::Reuse(const Analysis& earlier, std::string_view earlierBytes) {
   editEnd_ = bytes_.size() - tail;
   earlierEnd_ = earlierBytes.size() - tail;
   shift_ = editEnd_ - earlierEnd_;
-  // Each edit leaves the tokens it replaced in the chunks the next reading shares: once they
-  // come to an eighth of the tokens, this reading copies what it lends into chunks of its own.
-  shareTokens_ = earlier.tokens.Unused() <= earlier.tokens.size() + (size_t{64} << 10);
+  shareTokens_ = earlier.tokens.WorthSharing();
+  shareWidths_ = earlier.widths.WorthSharing();
 }
 
 // Called as the second pass starts, when the names are the first pass's definitions alone.
@@ -137,7 +137,7 @@ void Analyzer::LendLines(uint64_t start, uint64_t end) {
   Lend(a_.names, e.names, Definitions(e), from, to, moved);
   Lend(a_.keywords, e.keywords, 0, from, to, moved);
   Lend(a_.escapes, e.escapes, 0, from, to, moved);
-  Lend(a_.widths, e.widths, 0, from, to, moved);
+  Lend(a_.widths, e.widths, from, to, moved, shareWidths_);
   Lend(a_.classes, e.classes, 0, from, to, moved);
   Lend(a_.translations, e.translations, 0, from, to, moved);
 }
