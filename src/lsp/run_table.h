@@ -27,6 +27,7 @@ class RunTable {
     size_t count = 0;
     size_t at = 0;       // the index in the table of its first entry
     uint32_t shift = 0;  // added to its offsets
+    bool own = false;    // a stretch of a chunk this table filled, as it filled it
   };
   static constexpr size_t kChunk = 4096;
 
@@ -73,12 +74,13 @@ class RunTable {
 
   RunTable() = default;
   // A copy shares the chunks, and fills chunks of its own from then on.
-  RunTable(const RunTable& other) : runs_(other.runs_), size_(other.size_) {}
+  RunTable(const RunTable& other) : runs_(other.runs_), size_(other.size_) { Disown(); }
   RunTable& operator=(const RunTable& other) {
     if (this != &other) {
       runs_ = other.runs_;
       size_ = other.size_;
       tail_.reset();
+      Disown();
     }
     return *this;
   }
@@ -102,9 +104,9 @@ class RunTable {
       chunk->reserve(kChunk);
       tail_ = std::move(chunk);
     }
-    bool extends = !runs_.empty() && runs_.back().chunk == tail_ && runs_.back().shift == 0 &&
+    bool extends = !runs_.empty() && runs_.back().own && runs_.back().chunk == tail_ &&
                    runs_.back().first + runs_.back().count == tail_->size();
-    if (!extends) runs_.push_back({tail_, tail_->size(), 0, size_, 0});
+    if (!extends) runs_.push_back({tail_, tail_->size(), 0, size_, 0, true});
     // Within the chunk's room: no allocation once the run is there.
     tail_->push_back(std::move(s));
     ++runs_.back().count;
@@ -125,11 +127,11 @@ class RunTable {
         for (size_t i = lo; i < hi; ++i) Put(Codec::Moved((*r.chunk)[r.first + i], shift));
         continue;
       }
-      if (!runs_.empty() && runs_.back().chunk == r.chunk && runs_.back().shift == shift &&
-          runs_.back().first + runs_.back().count == r.first + lo) {
+      if (!runs_.empty() && !runs_.back().own && runs_.back().chunk == r.chunk &&
+          runs_.back().shift == shift && runs_.back().first + runs_.back().count == r.first + lo) {
         runs_.back().count += hi - lo;
       } else {
-        runs_.push_back({r.chunk, r.first + lo, hi - lo, size_, shift});
+        runs_.push_back({r.chunk, r.first + lo, hi - lo, size_, shift, false});
       }
       size_ += hi - lo;
     }
@@ -168,17 +170,16 @@ class RunTable {
   }
 
  protected:
-  // Entry `i` to change: one of the chunk this table fills, or the table is first made again
-  // of chunks of its own, which no other table refers to.
-  Stored& Own(size_t i) {
-    size_t k = RunOf(i);
-    if (runs_[k].chunk != tail_ || runs_[k].shift != 0) {
-      RunTable own;
-      own.Append(*this, 0, size_, 0, false);
-      *this = std::move(own);
-      k = RunOf(i);
-    }
-    const Run& r = runs_[k];
+  // Makes entry `i` one that Entry may change: one of a chunk this table filled, or the table
+  // is first made again of chunks of its own, which no other table refers to.
+  void MakeOwn(size_t i) {
+    if (runs_[RunOf(i)].own) return;
+    RunTable own;
+    own.Append(*this, 0, size_, 0, false);
+    *this = std::move(own);
+  }
+  Stored& Entry(size_t i) {
+    const Run& r = runs_[RunOf(i)];
     // The chunks a table fills are made as non-const vectors; the runs only read them.
     return const_cast<Chunk&>(*r.chunk)[r.first + (i - r.at)];
   }
@@ -197,6 +198,11 @@ class RunTable {
     }
     const Run& r = runs_[hint];
     return Codec::Read((*r.chunk)[r.first + (i - r.at)], r.shift);
+  }
+
+  // A copy's entries are all of chunks another table filled.
+  void Disown() {
+    for (Run& r : runs_) r.own = false;
   }
 
   std::vector<Run> runs_;

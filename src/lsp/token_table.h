@@ -81,10 +81,16 @@ struct TokenCodec {
 class TokenTable : public RunTable<PackedToken, TokenCodec> {
  public:
   void push_back(const Token& t) { Put(TokenCodec::Pack(t)); }
-  // The entries changed are those appended by push_back since the last Append: others would
-  // be copied first.
-  void MarkLastBlock() { Own(size() - 1).bits |= TokenCodec::kBlock; }
-  void Swap(size_t i, size_t j) { std::swap(Own(i), Own(j)); }
+  // The entries changed are those put by push_back: a lent one has the table copied first.
+  void MarkLastBlock() {
+    MakeOwn(size() - 1);
+    Entry(size() - 1).bits |= TokenCodec::kBlock;
+  }
+  void Swap(size_t i, size_t j) {
+    MakeOwn(i);
+    MakeOwn(j);
+    std::swap(Entry(i), Entry(j));
+  }
   // Puts the tokens in the order of their starts, those of one start as they were.
   void SortByStart();
 };
