@@ -73,7 +73,8 @@ class RunTable {
   };
 
   RunTable() = default;
-  // A copy shares the chunks, and fills chunks of its own from then on.
+  // A copy shares the chunks, and fills chunks of its own from then on: the table copied is
+  // not to be changed after.
   RunTable(const RunTable& other) : runs_(other.runs_), size_(other.size_) { Disown(); }
   RunTable& operator=(const RunTable& other) {
     if (this != &other) {
