@@ -81,10 +81,10 @@ struct Analysis {
   std::vector<Block> blocks;
   std::vector<NameUse> names;  // definitions the way the first pass takes them, then uses
   std::vector<Keyword> keywords;
-  std::vector<Escape> escapes;
+  RunTable<Escape, MovedSpan<Escape>, 1024> escapes;
   RunTable<WidthPair, MovedSpan<WidthPair>> widths;
   std::vector<ClassUse> classes;
-  std::vector<Translation> translations;
+  RunTable<Translation, MovedSpan<Translation>, 512> translations;
   std::unordered_map<std::string, size_t> definitions;  // name to its entry in `names`
   uint64_t size = 0;
 

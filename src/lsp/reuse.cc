@@ -54,9 +54,9 @@ void Lend(std::vector<Entry>& into, const std::vector<Entry>& from, size_t first
 }
 
 // The same for a table of runs, whose chunks are shared when `share` holds.
-template <typename Stored, typename Codec>
-void Lend(RunTable<Stored, Codec>& into, const RunTable<Stored, Codec>& from, uint64_t start,
-          uint64_t end, uint64_t moved, bool share) {
+template <typename Stored, typename Codec, size_t kChunk>
+void Lend(RunTable<Stored, Codec, kChunk>& into, const RunTable<Stored, Codec, kChunk>& from,
+          uint64_t start, uint64_t end, uint64_t moved, bool share) {
   auto lo = std::partition_point(from.begin(), from.end(),
                                  [&](const auto& e) { return e.span.start < start; });
   auto hi = std::partition_point(lo, from.end(), [&](const auto& e) { return e.span.start < end; });
@@ -84,6 +84,8 @@ void Analyzer::Reuse(const Analysis& earlier, std::string_view earlierBytes) {
   shift_ = editEnd_ - earlierEnd_;
   shareTokens_ = earlier.tokens.WorthSharing();
   shareWidths_ = earlier.widths.WorthSharing();
+  shareEscapes_ = earlier.escapes.WorthSharing();
+  shareTranslations_ = earlier.translations.WorthSharing();
 }
 
 // Called as the second pass starts, when the names are the first pass's definitions alone.
@@ -136,10 +138,10 @@ void Analyzer::LendLines(uint64_t start, uint64_t end) {
   Lend(a_.tokens, e.tokens, from, to, moved, shareTokens_);
   Lend(a_.names, e.names, Definitions(e), from, to, moved);
   Lend(a_.keywords, e.keywords, 0, from, to, moved);
-  Lend(a_.escapes, e.escapes, 0, from, to, moved);
+  Lend(a_.escapes, e.escapes, from, to, moved, shareEscapes_);
   Lend(a_.widths, e.widths, from, to, moved, shareWidths_);
   Lend(a_.classes, e.classes, 0, from, to, moved);
-  Lend(a_.translations, e.translations, 0, from, to, moved);
+  Lend(a_.translations, e.translations, from, to, moved, shareTranslations_);
 }
 
 bool Analyzer::NeedsRereading(bool whole) const {

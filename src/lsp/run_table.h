@@ -17,8 +17,9 @@ namespace wdc::lsp {
 // once another table refers to it; a table is a list of runs, each a stretch of a chunk read
 // with its offsets moved by the run's shift. Lending a stretch of another table takes its
 // runs, not its entries. `Codec` gives the entry read back from a stored one moved by a shift
-// (`Read`), and the stored one moved (`Moved`), modulo 2^32: offsets of a document.
-template <typename Stored, typename Codec>
+// (`Read`), and the stored one moved (`Moved`), modulo 2^32: offsets of a document. A chunk
+// holds `kChunk` entries.
+template <typename Stored, typename Codec, size_t kChunk = 4096>
 class RunTable {
   using Chunk = std::vector<Stored>;
   struct Run {
@@ -29,7 +30,6 @@ class RunTable {
     uint32_t shift = 0;  // added to its offsets
     bool own = false;    // a stretch of a chunk this table filled, as it filled it
   };
-  static constexpr size_t kChunk = 4096;
 
  public:
   using value_type = decltype(Codec::Read(std::declval<const Stored&>(), uint32_t{}));
@@ -212,16 +212,17 @@ class RunTable {
   std::shared_ptr<Chunk> tail_;
 };
 
-// Entries of the table their own values, each with a `span` of 32-bit offsets.
+// Entries of the table their own values, each with a `span` of offsets below 2^32.
 template <typename Entry>
 struct MovedSpan {
   static Entry Read(const Entry& e, uint32_t shift) { return Moved(e, shift); }
   static Entry Moved(Entry e, uint32_t shift) {
-    e.span.start += shift;
-    e.span.end += shift;
+    using Offset = decltype(e.span.start);
+    e.span.start = static_cast<Offset>(static_cast<uint32_t>(e.span.start + shift));
+    e.span.end = static_cast<Offset>(static_cast<uint32_t>(e.span.end + shift));
     return e;
   }
-  static uint32_t Start(const Entry& e) { return e.span.start; }
+  static uint32_t Start(const Entry& e) { return static_cast<uint32_t>(e.span.start); }
 };
 
 }  // namespace wdc::lsp

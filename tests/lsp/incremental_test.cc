@@ -139,8 +139,8 @@ TEST(IncrementalReading, EditsInOneMessageReadAsAFreshReading) {
   ExpectLikeAFreshReading(kEdits, Join(kDriverLines), false);
 }
 
-// A driver of many tables, so that most blocks lie away from an edit; `large` more tables
-// after them, of a line of pairs for each of the codes 128 to 255.
+// A driver of many tables, so that most blocks lie away from an edit; `large` more pairs of
+// tables after them, of pairs for each of the codes 128 to 255.
 std::string ManyBlocks(int large = 0) {
   std::string text = "COMMANDS\r\n    RESET <27>E\r\nEND_COMMANDS\r\n";
   for (int t = 0; t < 6; ++t) {
@@ -165,7 +165,12 @@ std::string ManyBlocks(int large = 0) {
       for (int c = code; c < code + 8; ++c) text += " " + std::to_string(c) + ":" + std::to_string(t % 9 + 1);
       text += "\r\n";
     }
-    text += "END_WIDTHS\r\n";
+    text += "END_WIDTHS\r\nTRANSLATES LT" + std::to_string(t) + "\r\n";
+    for (int code = 128; code < 256; code += 8) {
+      for (int c = code; c < code + 8; ++c) text += " " + std::to_string(c) + ":\"<27>x\"";
+      text += "\r\n";
+    }
+    text += "END_TRANSLATES\r\n";
   }
   return text;
 }
