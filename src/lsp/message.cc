@@ -80,6 +80,16 @@ bool Decode(std::string_view s, std::string* out, size_t* length) {
   for (size_t i = 0; i < s.size();) {
     auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x20) return false;
+    // A run of plain ASCII is taken at once: a document's text is mostly that.
+    auto plain = [](unsigned char b) { return b >= 0x20 && b < 0x80 && b != '\\'; };
+    if (plain(c)) {
+      size_t j = i + 1;
+      while (j < s.size() && plain(static_cast<unsigned char>(s[j]))) ++j;
+      if (out != nullptr) out->append(s.data() + i, j - i);
+      n += j - i;
+      i = j;
+      continue;
+    }
     if (c != '\\') {
       size_t k = Utf8Length(s, i);
       if (k == 0) return false;
@@ -198,17 +208,16 @@ std::vector<Found> LongStrings(std::string_view body) {
 json ParseMessage(std::string& body) {
   std::vector<Found> found = LongStrings(body);
   std::vector<std::pair<json::json_pointer, std::string>> strings;
-  for (const Found& f : found) {
-    std::string_view inside = std::string_view(body).substr(f.start + 1, f.end - f.start - 2);
+  // From the last: taking a literal's inside out of the body leaves those before in place.
+  for (auto f = found.rbegin(); f != found.rend(); ++f) {
+    std::string_view inside = std::string_view(body).substr(f->start + 1, f->end - f->start - 2);
     size_t length = 0;
     if (!Decode(inside, nullptr, &length)) continue;
     std::string text;
     text.reserve(length);
     Decode(inside, &text, &length);
-    strings.emplace_back(f.place, std::move(text));
-    // The literal becomes "" and blanks, which the parser reads past.
-    body[f.start + 1] = '"';
-    for (size_t i = f.start + 2; i < f.end; ++i) body[i] = ' ';
+    strings.emplace_back(f->place, std::move(text));
+    body.erase(f->start + 1, inside.size());  // the literal becomes ""
   }
   json message = json::parse(body, nullptr, false);
   std::string().swap(body);
