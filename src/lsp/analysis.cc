@@ -28,24 +28,6 @@ const char* ContextName(Context context) {
   return "";
 }
 
-void TokenTable::Append(const TokenTable& from, size_t first, size_t last, uint64_t moved) {
-  size_t at = p_.size();
-  p_.insert(p_.end(), from.p_.begin() + static_cast<std::ptrdiff_t>(first),
-            from.p_.begin() + static_cast<std::ptrdiff_t>(last));
-  if (moved == 0) return;
-  auto by = static_cast<uint32_t>(moved);
-  for (size_t i = at; i < p_.size(); ++i) {
-    Packed& p = p_[i];
-    p.start += by;
-    p.bits = (p.bits & ~kEnd) | ((p.bits + by) & kEnd);
-  }
-}
-
-void TokenTable::SortByStart() {
-  auto before = [](const Packed& x, const Packed& y) { return x.start < y.start; };
-  if (!std::is_sorted(p_.begin(), p_.end(), before)) std::stable_sort(p_.begin(), p_.end(), before);
-}
-
 const NameUse* Analysis::definitionOf(std::string_view name) const {
   auto it = definitions.find(std::string(name));
   return it == definitions.end() ? nullptr : &names[it->second];

@@ -37,22 +37,14 @@ void Analyzer::Finish() {
   // was made for a line other than the current one.
   a_.tokens.SortByStart();
   // Vectors grown by doubling may keep as much again of slack; the analysis lives as long as
-  // the document.
-  Fit(a_.tokens);
+  // the document. The other tables are kept in chunks, without such slack.
   Fit(a_.lines);
-  Fit(a_.widths);
-  Fit(a_.translations);
-  Fit(a_.escapes);
 }
 
 void Analyzer::Reserve(const Analysis& like) {
   // An edit changes a few entries of each table: a sixty-fourth more is room for most of them.
   auto room = [](size_t n) { return n + n / 64 + 16; };
-  a_.tokens.reserve(room(like.tokens.size()));
   a_.lines.reserve(room(like.lines.size()));
-  a_.widths.reserve(room(like.widths.size()));
-  a_.translations.reserve(room(like.translations.size()));
-  a_.escapes.reserve(room(like.escapes.size()));
 }
 
 // A line's tail (its comment or ignored bytes) is made before its other tokens.

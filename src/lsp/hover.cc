@@ -1,5 +1,6 @@
 // textDocument/hover: the finding's cause and fix, and what the compiler reads under the cursor.
 #include <cstdio>
+#include <optional>
 
 #include "lsp/handlers.h"
 #include "lsp/reference.h"
@@ -31,26 +32,26 @@ std::string ByteName(const World& world, int byte) {
 
 namespace {
 
-template <typename T>
-const T* At(const std::vector<T>& items, uint64_t offset) {
-  for (const T& item : items) {
-    if (item.span.contains(offset)) return &item;
+template <typename Table>
+std::optional<typename Table::value_type> At(const Table& items, uint64_t offset) {
+  for (const auto& item : items) {
+    if (item.span.contains(offset)) return item;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 // What the compiler reads at `offset`, in a sentence or a reference entry, and its bytes.
 std::string Reading(const World& world, const Document& d, uint64_t offset, Span* range) {
   const Analysis& a = d.analysis;
-  if (const Escape* e = At(a.escapes, offset)) {
+  if (auto e = At(a.escapes, offset)) {
     *range = e->span;
     return "Byte escape: the byte " + ByteText(world, e->byte);
   }
-  if (const WidthPair* w = At(a.widths, offset)) {
+  if (auto w = At(a.widths, offset)) {
     *range = w->span;
     return "Width of byte " + ByteText(world, w->code) + ": " + std::to_string(w->width);
   }
-  if (const Translation* t = At(a.translations, offset)) {
+  if (auto t = At(a.translations, offset)) {
     *range = t->span;
     std::string text = "Translation of byte " + ByteText(world, t->code) + " to ";
     if (t->bytes.empty()) return text + "no bytes";
@@ -61,7 +62,7 @@ std::string Reading(const World& world, const Document& d, uint64_t offset, Span
     }
     return text;
   }
-  if (const ClassUse* c = At(a.classes, offset)) {
+  if (auto c = At(a.classes, offset)) {
     *range = c->span;
     return "Typeface class `" + c->name + "`, number " + std::to_string(c->number);
   }
@@ -74,7 +75,7 @@ std::string Reading(const World& world, const Document& d, uint64_t offset, Span
     return std::string(ContextName(def->expected)) + " block " + name + ", defined on line " +
            std::to_string(p.line + 1) + ".";
   }
-  if (const Keyword* k = At(a.keywords, offset)) {
+  if (auto k = At(a.keywords, offset)) {
     *range = k->span;
     return KeywordEntry(k->word, k->context);
   }

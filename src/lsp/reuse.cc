@@ -53,15 +53,15 @@ void Lend(std::vector<Entry>& into, const std::vector<Entry>& from, size_t first
   }
 }
 
-// The same for the packed tokens.
-void Lend(TokenTable& into, const TokenTable& from, size_t, uint64_t start, uint64_t end,
-          uint64_t moved) {
+// The same for a table of runs, whose chunks are shared when `share` holds.
+template <typename Stored, typename Codec, size_t kChunk>
+void Lend(RunTable<Stored, Codec, kChunk>& into, const RunTable<Stored, Codec, kChunk>& from,
+          uint64_t start, uint64_t end, uint64_t moved, bool share) {
   auto lo = std::partition_point(from.begin(), from.end(),
-                                 [&](const Token& e) { return e.span.start < start; });
-  auto hi =
-      std::partition_point(lo, from.end(), [&](const Token& e) { return e.span.start < end; });
+                                 [&](const auto& e) { return e.span.start < start; });
+  auto hi = std::partition_point(lo, from.end(), [&](const auto& e) { return e.span.start < end; });
   into.Append(from, static_cast<size_t>(lo - from.begin()), static_cast<size_t>(hi - from.begin()),
-              moved);
+              moved, share);
 }
 
 // The number of definitions at the start of the names: the first pass's.
@@ -82,6 +82,10 @@ void Analyzer::Reuse(const Analysis& earlier, std::string_view earlierBytes) {
   editEnd_ = bytes_.size() - tail;
   earlierEnd_ = earlierBytes.size() - tail;
   shift_ = editEnd_ - earlierEnd_;
+  shareTokens_ = earlier.tokens.WorthSharing();
+  shareWidths_ = earlier.widths.WorthSharing();
+  shareEscapes_ = earlier.escapes.WorthSharing();
+  shareTranslations_ = earlier.translations.WorthSharing();
 }
 
 // Called as the second pass starts, when the names are the first pass's definitions alone.
@@ -131,13 +135,13 @@ void Analyzer::LendLines(uint64_t start, uint64_t end) {
   const Analysis& e = *earlier_;
   uint64_t from = Earlier(start), to = Earlier(end);
   uint64_t moved = start - from;
-  Lend(a_.tokens, e.tokens, 0, from, to, moved);
+  Lend(a_.tokens, e.tokens, from, to, moved, shareTokens_);
   Lend(a_.names, e.names, Definitions(e), from, to, moved);
   Lend(a_.keywords, e.keywords, 0, from, to, moved);
-  Lend(a_.escapes, e.escapes, 0, from, to, moved);
-  Lend(a_.widths, e.widths, 0, from, to, moved);
+  Lend(a_.escapes, e.escapes, from, to, moved, shareEscapes_);
+  Lend(a_.widths, e.widths, from, to, moved, shareWidths_);
   Lend(a_.classes, e.classes, 0, from, to, moved);
-  Lend(a_.translations, e.translations, 0, from, to, moved);
+  Lend(a_.translations, e.translations, from, to, moved, shareTranslations_);
 }
 
 bool Analyzer::NeedsRereading(bool whole) const {

@@ -102,8 +102,10 @@ ReadResult MessageReader::Read(std::string* body) {
     lost_ = true;
     return tooLarge ? ReadResult::kTooLarge : ReadResult::kBadHeader;
   }
-  // The body grows as its bytes arrive, so that a length the input never fills costs nothing.
+  // The body is filled as its bytes arrive, so that a length the input never fills costs
+  // only room never touched; its room is made once, not doubled as it grows.
   body->clear();
+  body->reserve(length);
   constexpr size_t kChunk = size_t{1} << 20;
   while (body->size() < length) {
     size_t have = body->size();

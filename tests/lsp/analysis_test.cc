@@ -157,5 +157,53 @@ TEST(TokenTable, KeepsWhatWasPutIn) {
   }
 }
 
+// A table of many chunks, lent in pieces by tables that lend again: every entry reads back
+// moved by the sum of its moves, and changing a lent entry leaves the lender as it was.
+TEST(TokenTable, LentPiecesOfManyChunksReadBackMoved) {
+  auto token = [](uint32_t i) {
+    return lsp::Token{{3 * i, 3 * i + 2}, static_cast<TokenKind>(i % 10), i % 3 == 0, i % 5 == 0};
+  };
+  auto same = [](const lsp::Token& a, const lsp::Token& b) {
+    return a.span.start == b.span.start && a.span.end == b.span.end && a.kind == b.kind &&
+           a.declaration == b.declaration && a.block == b.block;
+  };
+  auto moved = [](lsp::Token t, uint32_t by) {
+    t.span = lsp::TokenSpan::Of(t.span.start + by, t.span.end + by);
+    return t;
+  };
+  constexpr uint32_t kCount = 20000;
+  lsp::TokenTable table;
+  for (uint32_t i = 0; i < kCount; ++i) table.push_back(token(i));
+  // Two pieces either side of an edit, the second moved on by 7, the first across chunks.
+  lsp::TokenTable lent;
+  lent.Append(table, 100, 9000, 0);
+  lent.push_back(moved(token(9000), 1));
+  lent.Append(table, 9001, kCount, 7);
+  ASSERT_EQ(lent.size(), kCount - 100);
+  lsp::TokenTable again;
+  again.Append(lent, 0, lent.size(), uint64_t{0} - 2);
+  for (uint32_t i = 100; i < kCount; ++i) {
+    uint32_t by = i < 9000 ? 0 : i == 9000 ? 1 : 7;
+    ASSERT_TRUE(same(lent[i - 100], moved(token(i), by))) << i;
+    ASSERT_TRUE(same(again[i - 100], moved(token(i), by - 2))) << i;
+  }
+  // Changing lent entries copies the table first: the lenders read as they did.
+  lent.Swap(0, 1);
+  lent.MarkLastBlock();
+  EXPECT_TRUE(same(lent[0], token(101)) && same(lent[1], token(100)));
+  EXPECT_TRUE(lent.back().block);
+  EXPECT_TRUE(same(table[100], token(100)) && same(table[101], token(101)));
+  EXPECT_TRUE(same(again[0], moved(token(100), uint32_t{0} - 2)));
+  EXPECT_EQ(again.back().block, token(kCount - 1).block);
+  // A table's own entries swapped across a chunk's end, then put back in order.
+  lsp::TokenTable own;
+  for (uint32_t i = 0; i < kCount; ++i) own.push_back(token(i));
+  for (size_t i : {4095u, 4096u}) own.Swap(i, i + 1);
+  EXPECT_TRUE(same(own[4095], token(4096)) && same(own[4096], token(4097)) &&
+              same(own[4097], token(4095)));
+  own.SortByStart();
+  for (uint32_t i = 0; i < kCount; ++i) ASSERT_TRUE(same(own[i], token(i))) << i;
+}
+
 }  // namespace
 }  // namespace wdc::test

@@ -139,8 +139,9 @@ TEST(IncrementalReading, EditsInOneMessageReadAsAFreshReading) {
   ExpectLikeAFreshReading(kEdits, Join(kDriverLines), false);
 }
 
-// A driver of many tables, so that most blocks lie away from an edit.
-std::string ManyBlocks() {
+// A driver of many tables, so that most blocks lie away from an edit; `large` more pairs of
+// tables after them, of pairs for each of the codes 128 to 255.
+std::string ManyBlocks(int large = 0) {
   std::string text = "COMMANDS\r\n    RESET <27>E\r\nEND_COMMANDS\r\n";
   for (int t = 0; t < 6; ++t) {
     std::string n = std::to_string(t);
@@ -158,6 +159,19 @@ std::string ManyBlocks() {
       "        COMMAND \"<27>(s1T\"\r\n    FONT\r\n        HEIGHT 10PT\r\n"
       "        WIDTH W4\r\n    END_FONT\r\nEND_TYPEFACE\r\n"
       "MODEL\r\n    NAME \"LP\"\r\n    TYPEFACE A\r\nEND_MODEL\r\n";
+  for (int t = 0; t < large; ++t) {
+    text += "WIDTHS L" + std::to_string(t) + "\r\n";
+    for (int code = 128; code < 256; code += 8) {
+      for (int c = code; c < code + 8; ++c) text += " " + std::to_string(c) + ":" + std::to_string(t % 9 + 1);
+      text += "\r\n";
+    }
+    text += "END_WIDTHS\r\nTRANSLATES LT" + std::to_string(t) + "\r\n";
+    for (int code = 128; code < 256; code += 8) {
+      for (int c = code; c < code + 8; ++c) text += " " + std::to_string(c) + ":\"<27>x\"";
+      text += "\r\n";
+    }
+    text += "END_TRANSLATES\r\n";
+  }
   return text;
 }
 
@@ -241,7 +255,11 @@ TEST(IncrementalReading, TheTablesOfTheAnalysisAreAFreshReadings) {
        "        HEIGHT 10PT"},
       {"a zero byte typed in a table's line", "WIDTHS W5", "40:52", std::string("40:5\0", 5) + "2"},
   };
-  std::string text = ManyBlocks();
+  // With the large tables, the tokens and pairs fill many chunks of their tables, which
+  // the readings after an edit share.
+  for (int large : {0, 40}) {
+  SCOPED_TRACE(large);
+  std::string text = ManyBlocks(large);
   lsp::World world;
   world.Set(Client::kUri, text, 1);
   int version = 1;
@@ -251,6 +269,7 @@ TEST(IncrementalReading, TheTablesOfTheAnalysisAreAFreshReadings) {
     const lsp::Document& d = world.Set(Client::kUri, text, ++version);
     ExpectSameAnalysis(d.analysis, lsp::Analyze(d.bytes));
     EXPECT_EQ(d.findings.size(), lint::LintSource(Client::kUri, d.bytes).size());
+  }
   }
 }
 
