@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "lsp/handlers.h"
-#include "lsp/message.h"
 #include "lsp/semantic_tokens.h"
 #include "lsp/transport.h"
 #include "lsp/world.h"
@@ -421,8 +420,9 @@ int RunLanguageServer(std::istream& in, std::ostream& out, std::ostream& log,
       server.Error(nullptr, error::kInvalidRequest, "the message nests too deeply");
       continue;
     }
+    json message = json::parse(body, nullptr, false);
     // The parsed message holds what the body did: a large document's text is not kept twice.
-    json message = ParseMessage(body);
+    std::string().swap(body);
     if (message.is_discarded()) {
       server.Error(nullptr, error::kParseError, "the message is not JSON");
       continue;
