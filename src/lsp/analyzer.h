@@ -137,7 +137,7 @@ class Analyzer final : public WalkObserver, public DiagnosticSink {
   // difference (modulo 2^64, as the offsets are added to it).
   const Analysis* earlier_ = nullptr;
   uint64_t same_ = 0, editEnd_ = 0, earlierEnd_ = 0, shift_ = 0;
-  bool lending_ = false;    // the first pass defined the names the earlier one did
+  bool lending_ = false;  // the first pass defined the names the earlier one did
   // The tables whose lent entries share the earlier reading's chunks.
   bool shareTokens_ = true, shareWidths_ = true, shareEscapes_ = true, shareTranslations_ = true;
   uint64_t lendUntil_ = 0;  // the end of the block whose lines are lent

@@ -17,7 +17,6 @@ struct Span {
   bool touches(uint64_t offset) const { return offset >= start && offset <= end; }
 };
 
-
 enum class TokenKind : uint8_t {
   kKeyword,
   kBlockName,

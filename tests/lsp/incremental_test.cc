@@ -162,7 +162,8 @@ std::string ManyBlocks(int large = 0) {
   for (int t = 0; t < large; ++t) {
     text += "WIDTHS L" + std::to_string(t) + "\r\n";
     for (int code = 128; code < 256; code += 8) {
-      for (int c = code; c < code + 8; ++c) text += " " + std::to_string(c) + ":" + std::to_string(t % 9 + 1);
+      for (int c = code; c < code + 8; ++c)
+        text += " " + std::to_string(c) + ":" + std::to_string(t % 9 + 1);
       text += "\r\n";
     }
     text += "END_WIDTHS\r\nTRANSLATES LT" + std::to_string(t) + "\r\n";
@@ -258,18 +259,18 @@ TEST(IncrementalReading, TheTablesOfTheAnalysisAreAFreshReadings) {
   // With the large tables, the tokens and pairs fill many chunks of their tables, which
   // the readings after an edit share.
   for (int large : {0, 40}) {
-  SCOPED_TRACE(large);
-  std::string text = ManyBlocks(large);
-  lsp::World world;
-  world.Set(Client::kUri, text, 1);
-  int version = 1;
-  for (const Edit& e : edits) {
-    SCOPED_TRACE(e.what);
-    Apply(text, e);
-    const lsp::Document& d = world.Set(Client::kUri, text, ++version);
-    ExpectSameAnalysis(d.analysis, lsp::Analyze(d.bytes));
-    EXPECT_EQ(d.findings.size(), lint::LintSource(Client::kUri, d.bytes).size());
-  }
+    SCOPED_TRACE(large);
+    std::string text = ManyBlocks(large);
+    lsp::World world;
+    world.Set(Client::kUri, text, 1);
+    int version = 1;
+    for (const Edit& e : edits) {
+      SCOPED_TRACE(e.what);
+      Apply(text, e);
+      const lsp::Document& d = world.Set(Client::kUri, text, ++version);
+      ExpectSameAnalysis(d.analysis, lsp::Analyze(d.bytes));
+      EXPECT_EQ(d.findings.size(), lint::LintSource(Client::kUri, d.bytes).size());
+    }
   }
 }
 
