@@ -171,6 +171,19 @@ bool LaidOut(std::string_view text, size_t indent) {
   return code != bang && bang - code == blanks && PlainWords(text, indent, code, false);
 }
 
+// The line of `bytes` from `start` to its end at `i` (a CR, an LF, or the end of the bytes),
+// with its line end: CR LF and LF CR are one, either byte alone is one. `*pos` moves past it.
+Line LineEndingAt(std::string_view bytes, size_t start, size_t i, size_t* pos) {
+  size_t endLength = 0;
+  if (i < bytes.size()) {
+    endLength = 1;
+    char other = bytes[i] == '\r' ? '\n' : '\r';
+    if (i + 1 < bytes.size() && bytes[i + 1] == other) endLength = 2;
+  }
+  *pos = i + endLength;
+  return Line{bytes.substr(start, i - start), bytes.substr(i, endLength), start};
+}
+
 // The lines of a file one after another, as NextLine cuts them: where the next CR and the
 // next LF stand is looked up once for each, however many lines pass before them.
 class LineCursor {
@@ -184,15 +197,7 @@ class LineCursor {
     if (!looked_ || cr_ < start) cr_ = Find('\r', start);
     if (!looked_ || lf_ < start) lf_ = Find('\n', start);
     looked_ = true;
-    size_t i = std::min(cr_, lf_);
-    size_t endLength = 0;
-    if (i < bytes_.size()) {
-      endLength = 1;
-      char other = bytes_[i] == '\r' ? '\n' : '\r';
-      if (i + 1 < bytes_.size() && bytes_[i + 1] == other) endLength = 2;
-    }
-    *pos = i + endLength;
-    return Line{bytes_.substr(start, i - start), bytes_.substr(i, endLength), start};
+    return LineEndingAt(bytes_, start, std::min(cr_, lf_), pos);
   }
 
  private:
@@ -536,17 +541,9 @@ class Collected final : public LayoutSink {
 }  // namespace
 
 Line NextLine(std::string_view bytes, size_t* pos) {
-  size_t start = *pos;
-  size_t i = start;
+  size_t i = *pos;
   while (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') ++i;
-  size_t endLength = 0;
-  if (i < bytes.size()) {
-    endLength = 1;
-    char other = bytes[i] == '\r' ? '\n' : '\r';
-    if (i + 1 < bytes.size() && bytes[i + 1] == other) endLength = 2;
-  }
-  *pos = i + endLength;
-  return Line{bytes.substr(start, i - start), bytes.substr(i, endLength), start};
+  return LineEndingAt(bytes, *pos, i, pos);
 }
 
 void FormatSource(std::string_view bytes, LayoutSink& sink) {
