@@ -35,7 +35,7 @@ const NameUse* Analysis::definitionOf(std::string_view name) const {
 
 size_t Analysis::lineAt(uint64_t offset) const {
   auto it = std::upper_bound(lines.begin(), lines.end(), offset,
-                             [](uint64_t o, const Line& l) { return o < l.text.start; });
+                             [](uint64_t o, const Line& l) { return o < l.text().start; });
   return it == lines.begin() ? 0 : static_cast<size_t>(it - lines.begin() - 1);
 }
 

@@ -1,6 +1,7 @@
 // A source as the compiler reads it: its lines, blocks, block names and what each byte is.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,11 +21,22 @@ const char* ContextName(Context context);
 // The keywords of the statements that `context` reads.
 const KeywordTable& KeywordsOf(Context context);
 
-// One line as the reader delivered it; `text` ends where the line's end starts. A large
-// source has tens of thousands of lines: its offsets are of 32 bits, as a token's.
-struct Line {
-  TokenSpan text;
-  Context context = Context::kTopLevel;
+// One line as the reader delivered it; its text ends where the line's end starts. A large
+// source has tens of thousands of lines: each is kept in 8 bytes, its end and its context in
+// one word, as kMaxDocument keeps offsets below 2^25.
+class Line {
+ public:
+  Line() = default;
+  Line(TokenSpan text, Context context)
+      : start_(text.start), bits_(text.end | static_cast<uint32_t>(context) << kContextShift) {}
+  TokenSpan text() const { return {start_, bits_ & kEnd}; }
+  Context context() const { return static_cast<Context>(bits_ >> kContextShift); }
+
+ private:
+  static constexpr int kContextShift = 29;
+  static constexpr uint32_t kEnd = (uint32_t{1} << kContextShift) - 1;
+  uint32_t start_ = 0;
+  uint32_t bits_ = 0;
 };
 
 struct Block {
@@ -68,11 +80,33 @@ struct Translation {
   int code = 0;
   std::string bytes;
 };
-// Twelve bytes: a large source has a width pair every few bytes.
 struct WidthPair {
   TokenSpan span;
   uint8_t code = 0;  // a pair is kept only for a code that is a byte
   uint8_t width = 0;
+};
+// A width pair in 8 bytes: a large source has one every few bytes. A pair lies within the
+// first 256 characters of its line, so its length fits in 16 bits.
+struct PackedWidthPair {
+  uint32_t start;
+  uint16_t length;
+  uint8_t code;
+  uint8_t width;
+};
+struct WidthPairCodec {
+  static PackedWidthPair Pack(const WidthPair& w) {
+    uint32_t length = std::min<uint32_t>(w.span.end - w.span.start, 0xFFFF);
+    return {w.span.start, static_cast<uint16_t>(length), w.code, w.width};
+  }
+  static WidthPair Read(PackedWidthPair p, uint32_t shift) {
+    uint32_t start = p.start + shift;
+    return {{start, start + p.length}, p.code, p.width};
+  }
+  static PackedWidthPair Moved(PackedWidthPair p, uint32_t shift) {
+    p.start += shift;
+    return p;
+  }
+  static uint32_t Start(PackedWidthPair p) { return p.start; }
 };
 
 struct Analysis {
@@ -82,7 +116,7 @@ struct Analysis {
   std::vector<NameUse> names;  // definitions the way the first pass takes them, then uses
   std::vector<Keyword> keywords;
   RunTable<Escape, MovedSpan<Escape>, 1024> escapes;
-  RunTable<WidthPair, MovedSpan<WidthPair>> widths;
+  RunTable<PackedWidthPair, WidthPairCodec> widths;
   std::vector<ClassUse> classes;
   RunTable<Translation, MovedSpan<Translation>, 512> translations;
   std::unordered_map<std::string, size_t> definitions;  // name to its entry in `names`

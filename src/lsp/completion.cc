@@ -53,9 +53,9 @@ std::set<std::string> Given(const Analysis& a, Context context, uint32_t n) {
   if (context == Context::kCommands || context == Context::kTopLevel) return given;
   const Block* b = BlockAt(a, context, n);
   if (b == nullptr || a.lines.empty()) return given;
-  Span lines{a.lines[b->firstLine - 1].text.start,
-             a.lines[std::min<size_t>(b->lastLine, a.lines.size()) - 1].text.end};
-  Span current = a.lines[std::min<size_t>(n, a.lines.size()) - 1].text;
+  Span lines{a.lines[b->firstLine - 1].text().start,
+             a.lines[std::min<size_t>(b->lastLine, a.lines.size()) - 1].text().end};
+  Span current = a.lines[std::min<size_t>(n, a.lines.size()) - 1].text();
   for (const Keyword& k : a.keywords) {
     if (k.context != context || !lines.touches(k.span.start)) continue;
     if (n <= a.lines.size() && current.touches(k.span.start)) continue;
@@ -82,9 +82,9 @@ json Completion(World& world, const json& params) {
   if (!a.lines.empty()) {
     const Line& line = a.lines[a.lineAt(offset)];
     lineNumber = static_cast<uint32_t>(a.lineAt(offset) + 1);
-    context = line.context;
-    lineStart = line.text.start;
-    if (offset > line.text.end) {
+    context = line.context();
+    lineStart = line.text().start;
+    if (offset > line.text().end) {
       // Between the reader's lines (a line end the editor counts twice) or past the last:
       // a new line of the same block, unless the source's last block is closed there.
       lineStart = offset;

@@ -10,7 +10,7 @@ Span FindingSpan(const Document& d, const lint::Location& where) {
   if (where.line == 0) return {0, 0};
   // Past the last line: the end of the source, where a block was left open.
   if (where.line > lines.size()) return {d.bytes.size(), d.bytes.size()};
-  Span text = lines[where.line - 1].text;
+  Span text = lines[where.line - 1].text();
   if (where.column > 0) {
     uint64_t start = std::min(text.start + where.column - 1, text.end);
     uint64_t end = where.endColumn > where.column

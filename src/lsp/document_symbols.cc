@@ -26,8 +26,8 @@ int SymbolKind(Context kind) {
 
 json Symbol(const World& world, const Document& d, const Block& b, const std::string& name) {
   const std::vector<Line>& lines = d.analysis.lines;
-  uint64_t start = lines[b.firstLine - 1].text.start;
-  uint64_t end = lines[std::max(b.lastLine, b.firstLine) - 1].text.end;
+  uint64_t start = lines[b.firstLine - 1].text().start;
+  uint64_t end = lines[std::max(b.lastLine, b.firstLine) - 1].text().end;
   json s = {{"name", name},
             {"kind", SymbolKind(b.kind)},
             {"range", world.RangeOf(d, {start, end})},
@@ -46,15 +46,15 @@ json Symbol(const World& world, const Document& d, const Block& b, const std::st
 // as written, without the quotes.
 std::string ModelNames(const World& world, const Document& d, const Block& b) {
   const Analysis& a = d.analysis;
-  uint64_t start = a.lines[b.firstLine - 1].text.start;
-  uint64_t end = a.lines[std::max(b.lastLine, b.firstLine) - 1].text.end;
+  uint64_t start = a.lines[b.firstLine - 1].text().start;
+  uint64_t end = a.lines[std::max(b.lastLine, b.firstLine) - 1].text().end;
   std::string names;
   for (const Keyword& k : a.keywords) {
     if (k.span.start < start || k.span.start >= end || k.context != Context::kModel ||
         k.word != "NAME") {
       continue;
     }
-    uint64_t lineEnd = a.lines[a.lineAt(k.span.start)].text.end;
+    uint64_t lineEnd = a.lines[a.lineAt(k.span.start)].text().end;
     std::string_view rest = std::string_view(d.bytes).substr(k.span.end, lineEnd - k.span.end);
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
     while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);

@@ -161,8 +161,9 @@ void Analyzer::pairRead(BlockKind block, const TablePair& pair) {
   }
   if (block == BlockKind::kWidths) {
     int width = parseByteValue(word);
-    a_.widths.push_back({TokenSpan::Of(At(Offset(pair.code)), At(Offset(wordEnd))),
-                         static_cast<uint8_t>(pair.codeValue), static_cast<uint8_t>(width & 0xFF)});
+    a_.widths.push_back(WidthPairCodec::Pack(
+        {TokenSpan::Of(At(Offset(pair.code)), At(Offset(wordEnd))),
+         static_cast<uint8_t>(pair.codeValue), static_cast<uint8_t>(width & 0xFF)}));
   }
 }
 

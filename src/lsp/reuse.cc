@@ -116,13 +116,14 @@ void Analyzer::LendBlock() {
   if (start >= same_ && start <= editEnd_) return;
   uint64_t then = Earlier(start);
   auto it = std::partition_point(e.blocks.begin(), e.blocks.end(), [&](const Block& b) {
-    return b.firstLine == 0 || e.lines[b.firstLine - 1].text.start < then;
+    return b.firstLine == 0 || e.lines[b.firstLine - 1].text().start < then;
   });
-  if (it == e.blocks.end() || it->firstLine == 0 || e.lines[it->firstLine - 1].text.start != then ||
-      it->kind != open_.kind || !it->closed || it->lastLine == 0) {
+  if (it == e.blocks.end() || it->firstLine == 0 ||
+      e.lines[it->firstLine - 1].text().start != then || it->kind != open_.kind || !it->closed ||
+      it->lastLine == 0) {
     return;
   }
-  uint64_t end = it->lastLine < e.lines.size() ? e.lines[it->lastLine].text.start : e.size;
+  uint64_t end = it->lastLine < e.lines.size() ? e.lines[it->lastLine].text().start : e.size;
   bool before = end < same_;
   bool after = then > earlierEnd_;
   if (!before && !after) return;

@@ -11,7 +11,7 @@ namespace {
 Span BlockSpan(const Analysis& a, const Block& b) {
   size_t last = b.lastLine == 0 ? 0 : b.lastLine - 1;
   if (last >= a.lines.size()) last = a.lines.empty() ? 0 : a.lines.size() - 1;
-  uint64_t end = a.lines.empty() ? a.size : a.lines[last].text.end;
+  uint64_t end = a.lines.empty() ? a.size : a.lines[last].text().end;
   return {b.keyword.start, end > b.keyword.start ? end : b.keyword.end};
 }
 
@@ -32,7 +32,7 @@ std::vector<Span> Around(const Analysis& a, uint64_t offset) {
   }
   if (!a.lines.empty()) {
     const Line& line = a.lines[a.lineAt(offset)];
-    if (line.text.touches(offset)) add(line.text);
+    if (line.text().touches(offset)) add(line.text());
   }
   std::vector<Span> blocks;  // the outermost first
   for (const Block& b : a.blocks) {

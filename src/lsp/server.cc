@@ -371,16 +371,43 @@ class Server {
 // last reading is still held: served by mappings of their own, their pages are faulted in and
 // zeroed each time, a third of a change's time. Kept in the heap, the freed reading's memory
 // is the next one's. Below the largest document's tables, the heap gives back what it frees.
+constexpr int kReadingsMmapThreshold = 32 << 20;
 void KeepReadingsInTheHeap() {
 #ifdef __GLIBC__
   static const bool done = [] {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_MMAP_THRESHOLD, kReadingsMmapThreshold);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
     return true;
   }();
   (void)done;
 #endif
 }
+
+// A message is read and parsed in mappings of its own where it is large: the parser's buffers
+// of a large document's text, megabytes that live only while it parses, go back to the system
+// at once rather than stay in the heap beside every later reading.
+class MessageInMappings {
+ public:
+  MessageInMappings() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+#endif
+  }
+  ~MessageInMappings() { End(); }
+  // From here on, what is allocated is the reading's.
+  void End() {
+#ifdef __GLIBC__
+    if (ended_) return;
+    mallopt(M_MMAP_THRESHOLD, kReadingsMmapThreshold);
+#endif
+    ended_ = true;
+  }
+  MessageInMappings(const MessageInMappings&) = delete;
+  MessageInMappings& operator=(const MessageInMappings&) = delete;
+
+ private:
+  bool ended_ = false;
+};
 
 }  // namespace
 
@@ -404,6 +431,7 @@ int RunLanguageServer(std::istream& in, std::ostream& out, std::ostream& log,
   MessageReader reader(in);
   while (!server.exited()) {
     std::string body;
+    MessageInMappings inMappings;
     ReadResult r = reader.Read(&body);
     if (r == ReadResult::kEnd) break;
     if (r == ReadResult::kBadHeader) {
@@ -427,6 +455,7 @@ int RunLanguageServer(std::istream& in, std::ostream& out, std::ostream& log,
       server.Error(nullptr, error::kParseError, "the message is not JSON");
       continue;
     }
+    inMappings.End();
     server.Handle(message);
   }
   return server.exitStatus();

@@ -175,17 +175,19 @@ EditedText::EditedText(std::string text, PositionEncoding encoding)
 }
 
 bool EditedText::StartsLine(uint64_t offset) const {
-  char before = text_[offset - 1];
+  std::string_view text = this->text();
+  char before = text[offset - 1];
   if (before == '\n') return true;
-  return before == '\r' && (offset == text_.size() || text_[offset] != '\n');
+  return before == '\r' && (offset == text.size() || text[offset] != '\n');
 }
 
 uint64_t EditedText::ToOffset(Position p) const {
-  if (p.line >= starts_.size()) return text_.size();
+  std::string_view text = this->text();
+  if (p.line >= starts_.size()) return text.size();
   uint64_t start = starts_[p.line];
-  uint64_t next = p.line + 1 < starts_.size() ? starts_[p.line + 1] : text_.size();
+  uint64_t next = p.line + 1 < starts_.size() ? starts_[p.line + 1] : text.size();
   // The line alone, with its line end, counted as a text of its own.
-  std::string_view line = std::string_view(text_).substr(start, next - start);
+  std::string_view line = text.substr(start, next - start);
   return start + LineIndex(line, CodePage::kUtf8, encoding_).ToOffset({0, p.character});
 }
 
@@ -195,15 +197,18 @@ void EditedText::Replace(uint64_t start, uint64_t end, std::string_view replacem
   uint64_t first = std::max<uint64_t>(start, 1);
   auto lo = std::lower_bound(starts_.begin() + 1, starts_.end(), first);
   auto hi = std::upper_bound(lo, starts_.end(), end + 1);
-  size_t size = text_.size() - (end - start) + replacement.size();
-  if (size <= text_.capacity()) {
+  std::string_view text = this->text();
+  size_t size = text.size() - (end - start) + replacement.size();
+  if (owned_ && size <= text_.capacity()) {
     text_.replace(start, end - start, replacement);
   } else {
     // Grown in place, the string would take twice its size: a large text is kept once.
     std::string grown;
     grown.reserve(size + size / 256);
-    grown.append(text_, 0, start).append(replacement).append(text_, end);
+    grown.append(text.substr(0, start)).append(replacement).append(text.substr(end));
     text_.swap(grown);
+    owned_ = true;
+    kept_ = {};
   }
   // Modulo 2^32, as unsigned adds are.
   auto delta = static_cast<uint32_t>(replacement.size() - (end - start));

@@ -91,18 +91,30 @@ class EditedText {
   // A text whose line starts are known, as starts() gave them.
   EditedText(std::string text, LineStarts starts, PositionEncoding encoding)
       : text_(std::move(text)), encoding_(encoding), starts_(std::move(starts)) {}
+  // A text that its keeper holds until the text is taken: the first change makes the changed
+  // text in one piece, so that a large text is not copied once more before it is changed.
+  static EditedText Over(std::string_view text, LineStarts starts, PositionEncoding encoding) {
+    EditedText edited(std::string(), std::move(starts), encoding);
+    edited.kept_ = text;
+    edited.owned_ = false;
+    return edited;
+  }
 
   // The offset of a position; a position past a line's end is its end, a line past the last
   // the end of the text.
   uint64_t ToOffset(Position p) const;
   // Replaces bytes [start, end), both within the text.
   void Replace(uint64_t start, uint64_t end, std::string_view replacement);
-  const std::string& text() const { return text_; }
+  std::string_view text() const { return owned_ ? std::string_view(text_) : kept_; }
   size_t lineCount() const { return starts_.size(); }
   // The offsets where lines start, the first 0.
   const LineStarts& starts() const { return starts_; }
   // Gives up the text and its line starts to their next keeper.
-  std::string TakeText() { return std::move(text_); }
+  std::string TakeText() {
+    if (!owned_) text_.assign(kept_);
+    owned_ = true;
+    return std::move(text_);
+  }
   LineStarts TakeStarts() { return std::move(starts_); }
 
  private:
@@ -110,6 +122,8 @@ class EditedText {
   bool StartsLine(uint64_t offset) const;
 
   std::string text_;
+  std::string_view kept_;  // the text before its first change, when `owned_` is false
+  bool owned_ = true;
   PositionEncoding encoding_;
   LineStarts starts_{0};
 };

@@ -80,10 +80,11 @@ class World {
     return Set(uri, EditedText(std::string(text), encoding), version);
   }
   Document& Set(const std::string& uri, EditedText text, int64_t version);
-  // The editor's text of an open document, ready for its next edits.
+  // The editor's text of an open document, ready for its next edits. It reads the document's
+  // text until its first edit: the document must stay as it is until then.
   EditedText Edited(const Document& d) const {
-    return EditedText(d.editorText(), d.textStarts.empty() ? d.index.starts() : d.textStarts,
-                      encoding);
+    return EditedText::Over(d.editorText(), d.textStarts.empty() ? d.index.starts() : d.textStarts,
+                            encoding);
   }
   void Close(const std::string& uri);
   // The open document of `uri`, or nullptr.

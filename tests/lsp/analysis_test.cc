@@ -17,7 +17,7 @@ using lsp::TokenKind;
 
 // The token that holds `column` (0-based) of line `line` (0-based), or none.
 std::optional<lsp::Token> TokenAt(const lsp::Analysis& a, size_t line, size_t column) {
-  uint64_t offset = a.lines.at(line).text.start + column;
+  uint64_t offset = a.lines.at(line).text().start + column;
   for (lsp::Token t : a.tokens) {
     if (t.span.contains(offset)) return t;
   }
@@ -114,7 +114,7 @@ TEST(Analysis, BlocksCutShort) {
   const lsp::Block& widths = a.blocks[0];
   EXPECT_EQ(widths.lastLine, 2u);
   EXPECT_FALSE(widths.closed);
-  EXPECT_EQ(a.lines[2].context, lsp::Context::kTopLevel);  // END_WIDTHS
+  EXPECT_EQ(a.lines[2].context(), lsp::Context::kTopLevel);  // END_WIDTHS
   const lsp::Block& typeface = a.blocks[1];
   EXPECT_EQ(typeface.firstLine, 4u);
   EXPECT_EQ(typeface.lastLine, 8u);  // the unfinished last line
@@ -125,7 +125,7 @@ TEST(Analysis, BlocksCutShort) {
   EXPECT_FALSE(typeface.fonts[1].closed);
   EXPECT_EQ(typeface.fonts[1].firstLine, 6u);
   EXPECT_EQ(typeface.fonts[1].lastLine, 8u);
-  EXPECT_EQ(a.lines[7].context, lsp::Context::kFont);
+  EXPECT_EQ(a.lines[7].context(), lsp::Context::kFont);
 }
 
 // The packed tokens give back every kind and flag, ends up to the largest document's, and

@@ -28,7 +28,7 @@ TEST(Cases, TokensAgreeWithTheCompiler) {
     std::vector<lint::Finding> findings = lint::LintSource("PRN.WD", c.source);
     auto invalidOn = [&](uint32_t line) {
       if (line == 0 || line > a.lines.size()) return false;
-      lsp::Span text = a.lines[line - 1].text;
+      lsp::Span text = a.lines[line - 1].text();
       for (const lsp::Token& t : a.tokens) {
         if (t.kind == lsp::TokenKind::kInvalid && t.span.start >= text.start &&
             t.span.start < std::max(text.end, text.start + 1)) {

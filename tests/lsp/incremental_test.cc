@@ -229,9 +229,9 @@ void ExpectSameAnalysis(const lsp::Analysis& kept, const lsp::Analysis& fresh) {
                   });
   ASSERT_EQ(kept.lines.size(), fresh.lines.size());
   for (size_t i = 0; i < kept.lines.size(); ++i) {
-    EXPECT_TRUE(kept.lines[i].text.start == fresh.lines[i].text.start &&
-                kept.lines[i].text.end == fresh.lines[i].text.end &&
-                kept.lines[i].context == fresh.lines[i].context)
+    EXPECT_TRUE(kept.lines[i].text().start == fresh.lines[i].text().start &&
+                kept.lines[i].text().end == fresh.lines[i].text().end &&
+                kept.lines[i].context() == fresh.lines[i].context())
         << "line " << i;
   }
   ExpectSameBlocks(kept.blocks, fresh.blocks);

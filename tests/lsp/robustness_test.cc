@@ -148,19 +148,25 @@ TEST(Limits, PositionNumbersOfEveryKind) {
 }
 
 // Line starts kept through changes against those of the text read again whole, on edits
-// that join and split CR LF pairs and lines.
+// that join and split CR LF pairs and lines. Every other round edits a text that another
+// keeps, as the server edits an open document's.
 TEST(EditedText, KeepsTheLinesOfTheWholeText) {
   std::mt19937 random(7);
   const char* pieces[] = {"", "\r", "\n", "\r\n", "a", "\xC3\xA9", "b\r", "\nc", "\r\r\n\n"};
+  const std::string kept = "ab\r\ncd\ref\ngh\r";
+  const auto kUtf16 = lsp::PositionEncoding::kUtf16;
   for (int round = 0; round < 200; ++round) {
-    lsp::EditedText edited("ab\r\ncd\ref\ngh\r", lsp::PositionEncoding::kUtf16);
+    lsp::EditedText edited =
+        round % 2 == 0
+            ? lsp::EditedText(kept, kUtf16)
+            : lsp::EditedText::Over(kept, lsp::EditedText(kept, kUtf16).starts(), kUtf16);
     for (int step = 0; step < 20; ++step) {
       size_t size = edited.text().size();
       uint64_t start = random() % (size + 1);
       uint64_t end = start + random() % (size - start + 1);
-      std::string before = edited.text();
+      std::string before(edited.text());
       edited.Replace(start, end, pieces[random() % std::size(pieces)]);
-      lsp::EditedText whole(edited.text(), lsp::PositionEncoding::kUtf16);
+      lsp::EditedText whole(std::string(edited.text()), kUtf16);
       ASSERT_EQ(edited.lineCount(), whole.lineCount())
           << json(before) << " " << json(edited.text());
       for (uint32_t line = 0; line <= whole.lineCount(); ++line) {
@@ -173,8 +179,6 @@ TEST(EditedText, KeepsTheLinesOfTheWholeText) {
   }
 }
 
-// A replace-all of thousands of ranged changes in one didChange on a large text: each change
-// costs its own lines, so the whole answers within the time of a few readings of the text.
 // A replace-all over a large text, as editors send it: every change lands where it was
 // meant. What the changes cost is measured by the server's benchmark, not here.
 TEST(EditedText, AReplaceAllOnALargeTextLandsEveryChange) {
