@@ -35,7 +35,7 @@ void Analyzer::Finish() {
   SortLineTokens();
   // Each line's tokens are in order, and lines come in order; this holds unless a token
   // was made for a line other than the current one.
-  a_.tokens.SortByStart();
+  if (outOfOrder_) a_.tokens.SortByStart();
   // Vectors grown by doubling may keep as much again of slack; the analysis lives as long as
   // the document. The other tables are kept in chunks, without such slack.
   Fit(a_.lines);
@@ -54,7 +54,13 @@ void Analyzer::SortLineTokens() {
   for (size_t i = lineTokens_ + 1; i < t.size(); ++i) {
     for (size_t j = i; j > lineTokens_ && TokenBefore(t[j], t[j - 1]); --j) t.Swap(j, j - 1);
   }
+  NoteOrderAt(lineTokens_);
   lineTokens_ = t.size();
+}
+
+void Analyzer::NoteOrderAt(size_t first) {
+  const TokenTable& t = a_.tokens;
+  if (first > 0 && first < t.size() && TokenBefore(t[first], t[first - 1])) outOfOrder_ = true;
 }
 
 void Analyzer::lineRead(int status) {

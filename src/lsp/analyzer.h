@@ -49,6 +49,14 @@ class Analyzer final : public WalkObserver, public DiagnosticSink {
   void blockLookedUp(BlockKind wanted, const char* keyword, size_t from, size_t to,
                      int32_t record) override;
   void pairRead(BlockKind block, const TablePair& pair) override;
+  // The lines of a lent block are not painted again: the walk may hand its plain pair lines
+  // whole, as it does to the linter. Asked as the block's opening line is read.
+  bool wantsPairLines() override { return recording_ && depth_ == 1 && lendUntil_ > lineStart_; }
+  void pairLineRead(BlockKind, const PlainPair*, size_t) override {}
+  // Decisions paint nothing.
+  bool wantsDecision(Decision) override { return false; }
+  // Of the first pass, only the names it defines are kept.
+  bool watchesFirstPassLines() override { return false; }
   // Some errors tell how the compiler took a line that no other event describes.
   void receive(const Diagnostic& diagnostic) override;
 
@@ -60,6 +68,9 @@ class Analyzer final : public WalkObserver, public DiagnosticSink {
   }
   static bool TokenBefore(const Token& x, const Token& y) { return x.span.start < y.span.start; }
   void SortLineTokens();
+  // Notes whether the tokens from `first` on, themselves in order, start before the one
+  // before them.
+  void NoteOrderAt(size_t first);
   // --- lending (reuse.cc) ---
   // The offset in the earlier source of `offset` outside the edit, and back.
   uint64_t Earlier(uint64_t offset) const { return offset < same_ ? offset : offset - shift_; }
@@ -119,7 +130,8 @@ class Analyzer final : public WalkObserver, public DiagnosticSink {
   uint64_t lineStart_ = 0;
   size_t textLength_ = 0;
   uint32_t lineNumber_ = 0;
-  size_t lineTokens_ = 0;  // the first token of the current line
+  size_t lineTokens_ = 0;    // the first token of the current line
+  bool outOfOrder_ = false;  // a token starts before one that came before it
   // The statement just read: its block and keyword, or an opening line (kTopLevel).
   BlockKind statementBlock_ = BlockKind::kTopLevel;
   int statementIndex_ = 0;

@@ -57,11 +57,7 @@ void Lend(std::vector<Entry>& into, const std::vector<Entry>& from, size_t first
 template <typename Stored, typename Codec, size_t kChunk>
 void Lend(RunTable<Stored, Codec, kChunk>& into, const RunTable<Stored, Codec, kChunk>& from,
           uint64_t start, uint64_t end, uint64_t moved, bool share) {
-  auto lo = std::partition_point(from.begin(), from.end(),
-                                 [&](const auto& e) { return e.span.start < start; });
-  auto hi = std::partition_point(lo, from.end(), [&](const auto& e) { return e.span.start < end; });
-  into.Append(from, static_cast<size_t>(lo - from.begin()), static_cast<size_t>(hi - from.begin()),
-              moved, share);
+  into.Append(from, from.LowerBound(start), from.LowerBound(end), moved, share);
 }
 
 // The number of definitions at the start of the names: the first pass's.
@@ -136,7 +132,9 @@ void Analyzer::LendLines(uint64_t start, uint64_t end) {
   const Analysis& e = *earlier_;
   uint64_t from = Earlier(start), to = Earlier(end);
   uint64_t moved = start - from;
+  size_t lent = a_.tokens.size();
   Lend(a_.tokens, e.tokens, from, to, moved, shareTokens_);
+  NoteOrderAt(lent);
   Lend(a_.names, e.names, Definitions(e), from, to, moved);
   Lend(a_.keywords, e.keywords, 0, from, to, moved);
   Lend(a_.escapes, e.escapes, from, to, moved, shareEscapes_);

@@ -156,6 +156,25 @@ class RunTable {
   // lends of the table instead.
   bool WorthSharing() const { return Unused() <= size_ * sizeof(Stored) / 8 + (size_t{64} << 10); }
 
+  // The index of the first entry that starts at `offset` or after it, in a table whose starts
+  // never go down: found among the runs, then among the stored entries of one, none of them
+  // read back.
+  size_t LowerBound(uint64_t offset) const {
+    auto at = static_cast<uint32_t>(offset);
+    auto start = [](const Run& r, size_t i) {
+      return static_cast<uint32_t>(Codec::Start((*r.chunk)[r.first + i]) + r.shift);
+    };
+    auto run = std::partition_point(runs_.begin(), runs_.end(), [&](const Run& r) {
+      return r.count == 0 || start(r, r.count - 1) < at;
+    });
+    if (run == runs_.end()) return size_;
+    auto first = run->chunk->begin() + static_cast<std::ptrdiff_t>(run->first);
+    auto found = std::partition_point(
+        first, first + static_cast<std::ptrdiff_t>(run->count),
+        [&](const Stored& e) { return static_cast<uint32_t>(Codec::Start(e) + run->shift) < at; });
+    return run->at + static_cast<size_t>(found - first);
+  }
+
   // Whether the entries' starts, as `Codec::Start` gives them, never go down.
   bool InOrder() const {
     bool sorted = true;
