@@ -44,10 +44,16 @@ json DiagnosticOf(const World& world, const Document& d, const lint::Finding& f)
   return item;
 }
 
-json PublishDiagnostics(const World& world, const Document& d) {
-  json list = json::array();
-  for (const lint::Finding& f : d.findings) list.push_back(DiagnosticOf(world, d, f));
-  return {{"uri", d.uri}, {"version", d.version}, {"diagnostics", list}};
+std::string PublishDiagnostics(const World& world, const Document& d) {
+  // The keys in the order in which a tree of the values would write them.
+  std::string text =
+      R"({"jsonrpc":"2.0","method":"textDocument/publishDiagnostics","params":{"diagnostics":[)";
+  for (size_t i = 0; i < d.findings.size(); ++i) {
+    if (i > 0) text += ',';
+    text += MessageText(DiagnosticOf(world, d, d.findings[i]));
+  }
+  text += "],\"uri\":" + MessageText(d.uri) + ",\"version\":" + MessageText(d.version) + "}}";
+  return text;
 }
 
 }  // namespace wdc::lsp

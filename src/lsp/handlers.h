@@ -7,8 +7,10 @@
 
 namespace wdc::lsp {
 
-// The parameters of textDocument/publishDiagnostics for a document.
-json PublishDiagnostics(const World& world, const Document& d);
+// The notification textDocument/publishDiagnostics of a document, as its text: a source may
+// have hundreds of thousands of findings, and a tree of JSON values of them all would take
+// several times the room of its text.
+std::string PublishDiagnostics(const World& world, const Document& d);
 // The diagnostic of one finding, as published.
 json DiagnosticOf(const World& world, const Document& d, const lint::Finding& f);
 // Where a finding lies in its document.

@@ -152,10 +152,7 @@ class Server {
   }
 
  private:
-  void Send(const json& message) {
-    // Invalid UTF-8 cannot reach the client: such bytes become U+FFFD.
-    SendText(message.dump(-1, ' ', false, json::error_handler_t::replace));
-  }
+  void Send(const json& message) { SendText(MessageText(message)); }
   void SendText(const std::string& body) { Sent(WriteMessage(out_, body)); }
   void SendText(const TokensText& body) {
     Sent(WriteMessage(out_, body.size(), [&body](std::ostream& o) { body.WriteTo(o); }));
@@ -181,8 +178,7 @@ class Server {
     if (auto text = TextRequests().find(method); text != TextRequests().end()) {
       TokensText result = (tokens_.*(text->second))(world_, params);
       result.before =
-          "{\"jsonrpc\":\"2.0\",\"id\":" + id.dump(-1, ' ', false, json::error_handler_t::replace) +
-          ",\"result\":" + result.before;
+          "{\"jsonrpc\":\"2.0\",\"id\":" + MessageText(id) + ",\"result\":" + result.before;
       result.after += '}';
       return SendText(result);
     }
@@ -286,9 +282,7 @@ class Server {
                      {{"uri", uri}, {"diagnostics", json::array()}});
   }
 
-  void Publish(const Document& d) {
-    SendNotification("textDocument/publishDiagnostics", PublishDiagnostics(world_, d));
-  }
+  void Publish(const Document& d) { SendText(PublishDiagnostics(world_, d)); }
   void SendNotification(const char* method, const json& params) {
     Send({{"jsonrpc", "2.0"}, {"method", method}, {"params", params}});
   }

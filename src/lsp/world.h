@@ -41,6 +41,12 @@ struct Document {
   const LostCharacter* LostIn(Span span) const;
 };
 
+// The text of a message's value: invalid UTF-8 cannot reach the client, such bytes become
+// U+FFFD.
+inline std::string MessageText(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 // A failed request: its error code and message.
 struct RequestError {
   int code;

@@ -70,7 +70,7 @@ TEST(Diagnostics, WarningsCarryTheirNameAndNotes) {
   warning.name = "made-up";
   warning.notes = {{{1, 0, 0}, "the block begins here"}, {{9, 0, 0}, "and ends nowhere"}};
   d.findings = {warning};
-  json published = lsp::PublishDiagnostics(world, d);
+  json published = json::parse(lsp::PublishDiagnostics(world, d))["params"];
   ASSERT_EQ(published["diagnostics"].size(), 1u);
   json w = published["diagnostics"][0];
   EXPECT_EQ(w["severity"], 2);

@@ -123,17 +123,76 @@ std::string Framed(const json& message) {
 
 // A driver of about `size` bytes whose bulk is lines of width pairs: tokens as close together
 // as a source has them. A width of 0 leaves its byte without one, so the pairs may repeat.
-std::string LargeSource(size_t size) {
+std::string LargeSource(size_t size, int linesPerBlock = 1000) {
   std::string text = "COMMANDS\r\n    RESET <27>E\r\nEND_COMMANDS\r\n";
   std::string line = "   ";
   for (int b = 128; b < 144; ++b) line += " " + std::to_string(b) + ":0";
   line += "\r\n";
   for (int block = 0; text.size() < size; ++block) {
     text += "WIDTHS W" + std::to_string(block) + "\r\n";
-    for (int i = 0; i < 1000 && text.size() < size; ++i) text += line;
+    for (int i = 0; i < linesPerBlock && text.size() < size; ++i) text += line;
     text += "END_WIDTHS\r\n";
   }
   return text;
+}
+
+// What `messages` cost, one after the other, in a session of the server.
+std::vector<Session::Cost> Costs(std::vector<std::string> messages) {
+  Counted counted;
+  std::ostream out(&counted);
+  Session session(std::move(messages), counted);
+  std::istream in(&session);
+  std::ostream log(&counted);
+  lsp::RunLanguageServer(in, out, log, {});
+  return session.costs();
+}
+
+// A change of one range is read beside the last reading, which it lends most of its tables:
+// its new text is made once, not copied first, and the rest is its own lines and the
+// painting of the block it touched.
+TEST(Memory, AChangeOfOneRangeInALargeSourceCostsAboutOneText) {
+  const std::string uri = "file:///work/large.wd";
+  // Without a warning for each of its widths of 0, which the linter would find anew; in
+  // blocks of 100 lines, the most that the change paints again.
+  const std::string text =
+      "! wdr-lint: disable-file=zero-width\r\n" + LargeSource(size_t{1} << 20, 100);
+  json middle = {{"line", std::count(text.begin(), text.end(), '\n') / 2}, {"character", 0}};
+  std::vector<Session::Cost> costs = Costs({
+      Framed({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", json::object()}}),
+      Framed({{"jsonrpc", "2.0"},
+              {"method", "textDocument/didOpen"},
+              {"params",
+               {{"textDocument",
+                 {{"uri", uri}, {"languageId", "wd"}, {"version", 1}, {"text", text}}}}}}),
+      Framed({{"jsonrpc", "2.0"},
+              {"method", "textDocument/didChange"},
+              {"params",
+               {{"textDocument", {{"uri", uri}, {"version", 2}}},
+                {"contentChanges",
+                 {{{"range", {{"start", middle}, {"end", middle}}}, {"text", " "}}}}}}}),
+  });
+  ASSERT_EQ(costs.size(), 3u);
+  EXPECT_LT(costs[2].peak, text.size() * 3 / 2) << "peak " << costs[2].peak;
+}
+
+// A warning for each of hundreds of thousands of widths: their diagnostics are written as
+// text, not first kept as a tree of JSON values, which would take ten times their text.
+TEST(Memory, TheDiagnosticsOfALargeSourceCostAboutTheirText) {
+  const std::string uri = "file:///work/large.wd";
+  const std::string text = LargeSource(size_t{1} << 20);
+  std::vector<Session::Cost> costs = Costs({
+      Framed({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", json::object()}}),
+      Framed({{"jsonrpc", "2.0"},
+              {"method", "textDocument/didOpen"},
+              {"params",
+               {{"textDocument",
+                 {{"uri", uri}, {"languageId", "wd"}, {"version", 1}, {"text", text}}}}}}),
+  });
+  ASSERT_EQ(costs.size(), 2u);
+  const Session::Cost& c = costs[1];
+  ASSERT_GT(c.answer, 20 * text.size());
+  // The findings the document keeps, and the answer's text beside them.
+  EXPECT_LT(c.peak, 4 * c.answer) << "peak " << c.peak << ", answer " << c.answer;
 }
 
 TEST(Memory, SemanticTokensOfALargeSourceCostAboutTheirAnswer) {
