@@ -71,19 +71,46 @@ function! s:ReadExpect(file) abort
   return {'source': l:source, 'marks': l:marks}
 endfunction
 
-" The kind of every character of every line of the current buffer.
-function! s:Painting() abort
-  let l:lines = []
-  for l:lnum in range(1, line('$'))
-    let l:text = getline(l:lnum)
-    let l:row = []
-    for l:c in range(strchars(l:text))
-      let l:group = synIDattr(synID(l:lnum, byteidx(l:text, l:c) + 1, 1), 'name')
-      call add(l:row, s:KindOf(l:group))
-    endfor
-    call add(l:lines, l:row)
+" The kind of every character of line `lnum` of the current buffer.
+function! s:LinePainting(lnum) abort
+  let l:text = getline(a:lnum)
+  let l:row = []
+  for l:c in range(strchars(l:text))
+    let l:group = synIDattr(synID(a:lnum, byteidx(l:text, l:c) + 1, 1), 'name')
+    call add(l:row, s:KindOf(l:group))
   endfor
-  return l:lines
+  return l:row
+endfunction
+
+" The kind of every character of every line of the current buffer, read from the start.
+function! s:Painting() abort
+  return map(range(1, line('$')), {_, lnum -> s:LinePainting(lnum)})
+endfunction
+
+" Drawing that starts at any line paints it as a reading of the whole source from its start
+" does, which the sync of the grammar stands in for: Vim asks it for the state at a line
+" above the last one it read, when it keeps no state of the lines before. A sync command
+" drops the states it keeps; the lines are taken from the last up, every fourth, as each is
+" read again from its sync point.
+function! s:CheckDrawingFromAnyLine() abort
+  let l:sources = glob(s:here . '/fixtures/*.wd', 0, 1) + glob(g:wd_root . '/examples/*.wd', 0, 1)
+  for l:source in l:sources
+    execute 'silent edit!' fnameescape(l:source)
+    syntax sync fromstart
+    let l:whole = s:Painting()
+    " Read again, with the grammar's own sync.
+    execute 'silent edit!' fnameescape(l:source)
+    for l:lnum in range(line('$'), 1, -4)
+      syntax sync linebreaks=0
+      let s:checked += 1
+      let l:row = s:LinePainting(l:lnum)
+      if l:row !=# l:whole[l:lnum - 1]
+        call s:Fail(printf('%s:%d: drawn from this line, painted %s; read from the start, %s',
+              \ fnamemodify(l:source, ':t'), l:lnum, join(uniq(copy(l:row)), ','),
+              \ join(uniq(copy(l:whole[l:lnum - 1])), ',')))
+      endif
+    endfor
+  endfor
 endfunction
 
 " Writes the painting of every fixture and example to g:wd_paints, for the comparison with
@@ -139,6 +166,7 @@ function! s:Run() abort
     endfor
   endfor
   call s:WritePaintings()
+  call s:CheckDrawingFromAnyLine()
   " Both spellings of the extension are driver sources.
   for l:extension in ['wd', 'WD']
     execute 'silent edit! ' . fnameescape(tempname() . '.' . l:extension)

@@ -248,7 +248,14 @@ execute 'syntax match wdHeadRest /\%(' . s:solBehind . s:b . '*' . s:Fold(['end_
 execute 'syntax match wdCut /' . s:cut . '[^\x1a]\+/ containedin=ALLBUT,wdComment'
 syntax match wdAfterZero /\%x00[^\x1a]*/ containedin=ALLBUT,wdComment
 
-syntax sync fromstart
+" Lines are matched from the nearest closing line of a block above the place where drawing
+" starts, where no block is open, and not from the start of the source each time the view
+" jumps. A line the editor starts is one the compiler starts, and a closing word at its start
+" closes the block it stands in (in a source the compiler takes). An opening word would not
+" do: TYPEFACE also starts a line of a MODEL block. Lines above every closing line are read
+" from the start.
+execute 'syntax sync match wdSyncClosed grouphere NONE /^' . s:b . '*' . s:Fold(['end_commands', 'end_model', 'end_typeface', 'end_translates', 'end_widths']) . s:end . '/'
+syntax sync maxlines=100000
 
 highlight default link wdBlock Statement
 highlight default link wdCommand Function
