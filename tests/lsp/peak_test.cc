@@ -147,30 +147,38 @@ std::vector<Session::Cost> Costs(std::vector<std::string> messages) {
   return session.costs();
 }
 
-// A change of one range is read beside the last reading, which it lends most of its tables:
-// its new text is made once, not copied first, and the rest is its own lines and the
-// painting of the block it touched.
-TEST(Memory, AChangeOfOneRangeInALargeSourceCostsAboutOneText) {
-  const std::string uri = "file:///work/large.wd";
-  // Without a warning for each of its widths of 0, which the linter would find anew; in
-  // blocks of 100 lines, the most that the change paints again.
-  const std::string text =
-      "! wdr-lint: disable-file=zero-width\r\n" + LargeSource(size_t{1} << 20, 100);
-  json middle = {{"line", std::count(text.begin(), text.end(), '\n') / 2}, {"character", 0}};
-  std::vector<Session::Cost> costs = Costs({
+const char* const kUri = "file:///work/large.wd";
+
+// The start of a session: the server initialized, and `text` opened as kUri.
+std::vector<std::string> Opening(const std::string& text) {
+  return {
       Framed({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", json::object()}}),
       Framed({{"jsonrpc", "2.0"},
               {"method", "textDocument/didOpen"},
               {"params",
                {{"textDocument",
-                 {{"uri", uri}, {"languageId", "wd"}, {"version", 1}, {"text", text}}}}}}),
+                 {{"uri", kUri}, {"languageId", "wd"}, {"version", 1}, {"text", text}}}}}}),
+  };
+}
+
+// A change of one range is read beside the last reading, which it lends most of its tables:
+// its new text is made once, not copied first, and the rest is its own lines and the
+// painting of the block it touched.
+TEST(Memory, AChangeOfOneRangeInALargeSourceCostsAboutOneText) {
+  // Without a warning for each of its widths of 0, which the linter would find anew; in
+  // blocks of 100 lines, the most that the change paints again.
+  const std::string text =
+      "! wdr-lint: disable-file=zero-width\r\n" + LargeSource(size_t{1} << 20, 100);
+  json middle = {{"line", std::count(text.begin(), text.end(), '\n') / 2}, {"character", 0}};
+  std::vector<std::string> messages = Opening(text);
+  messages.push_back(
       Framed({{"jsonrpc", "2.0"},
               {"method", "textDocument/didChange"},
               {"params",
-               {{"textDocument", {{"uri", uri}, {"version", 2}}},
+               {{"textDocument", {{"uri", kUri}, {"version", 2}}},
                 {"contentChanges",
-                 {{{"range", {{"start", middle}, {"end", middle}}}, {"text", " "}}}}}}}),
-  });
+                 {{{"range", {{"start", middle}, {"end", middle}}}, {"text", " "}}}}}}}));
+  std::vector<Session::Cost> costs = Costs(std::move(messages));
   ASSERT_EQ(costs.size(), 3u);
   EXPECT_LT(costs[2].peak, text.size() * 3 / 2) << "peak " << costs[2].peak;
 }
@@ -178,16 +186,8 @@ TEST(Memory, AChangeOfOneRangeInALargeSourceCostsAboutOneText) {
 // A warning for each of hundreds of thousands of widths: their diagnostics are written as
 // text, not first kept as a tree of JSON values, which would take ten times their text.
 TEST(Memory, TheDiagnosticsOfALargeSourceCostAboutTheirText) {
-  const std::string uri = "file:///work/large.wd";
   const std::string text = LargeSource(size_t{1} << 20);
-  std::vector<Session::Cost> costs = Costs({
-      Framed({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", json::object()}}),
-      Framed({{"jsonrpc", "2.0"},
-              {"method", "textDocument/didOpen"},
-              {"params",
-               {{"textDocument",
-                 {{"uri", uri}, {"languageId", "wd"}, {"version", 1}, {"text", text}}}}}}),
-  });
+  std::vector<Session::Cost> costs = Costs(Opening(text));
   ASSERT_EQ(costs.size(), 2u);
   const Session::Cost& c = costs[1];
   ASSERT_GT(c.answer, 20 * text.size());
@@ -196,34 +196,22 @@ TEST(Memory, TheDiagnosticsOfALargeSourceCostAboutTheirText) {
 }
 
 TEST(Memory, SemanticTokensOfALargeSourceCostAboutTheirAnswer) {
-  const std::string uri = "file:///work/large.wd";
   const std::string text = LargeSource(size_t{1} << 20);
-  json document = {{"uri", uri}};
-  std::vector<std::string> messages = {
-      Framed({{"jsonrpc", "2.0"}, {"id", 1}, {"method", "initialize"}, {"params", json::object()}}),
-      Framed({{"jsonrpc", "2.0"},
-              {"method", "textDocument/didOpen"},
-              {"params",
-               {{"textDocument",
-                 {{"uri", uri}, {"languageId", "wd"}, {"version", 1}, {"text", text}}}}}}),
-      Framed({{"jsonrpc", "2.0"},
-              {"id", 2},
-              {"method", "textDocument/semanticTokens/full"},
-              {"params", {{"textDocument", document}}}}),
+  json document = {{"uri", kUri}};
+  std::vector<std::string> messages = Opening(text);
+  messages.push_back(Framed({{"jsonrpc", "2.0"},
+                             {"id", 2},
+                             {"method", "textDocument/semanticTokens/full"},
+                             {"params", {{"textDocument", document}}}}));
+  messages.push_back(
       Framed({{"jsonrpc", "2.0"},
               {"id", 3},
               {"method", "textDocument/semanticTokens/full/delta"},
-              {"params", {{"textDocument", document}, {"previousResultId", "stale"}}}}),
-  };
-  Counted counted;
-  std::ostream out(&counted);
-  Session session(std::move(messages), counted);
-  std::istream in(&session);
-  std::ostream log(&counted);
-  lsp::RunLanguageServer(in, out, log, {});
-  ASSERT_EQ(session.costs().size(), 4u);
+              {"params", {{"textDocument", document}, {"previousResultId", "stale"}}}}));
+  std::vector<Session::Cost> costs = Costs(std::move(messages));
+  ASSERT_EQ(costs.size(), 4u);
   for (size_t i : {2u, 3u}) {
-    const Session::Cost& c = session.costs()[i];
+    const Session::Cost& c = costs[i];
     SCOPED_TRACE("message " + std::to_string(i));
     // The answer is a few bytes a token; the request may take its packed numbers beside it.
     ASSERT_GT(c.answer, text.size());
