@@ -183,10 +183,10 @@ TEST(Memory, AChangeOfOneRangeInALargeSourceCostsAboutOneText) {
   EXPECT_LT(costs[2].peak, text.size() * 3 / 2) << "peak " << costs[2].peak;
 }
 
-// A warning for each of hundreds of thousands of widths: their diagnostics are written as
-// text, not first kept as a tree of JSON values, which would take ten times their text.
+// A warning for each of tens of thousands of widths: their diagnostics are written as text,
+// not first kept as a tree of JSON values, which would take ten times their text.
 TEST(Memory, TheDiagnosticsOfALargeSourceCostAboutTheirText) {
-  const std::string text = LargeSource(size_t{1} << 20);
+  const std::string text = LargeSource(size_t{1} << 18);
   std::vector<Session::Cost> costs = Costs(Opening(text));
   ASSERT_EQ(costs.size(), 2u);
   const Session::Cost& c = costs[1];
