@@ -4,7 +4,7 @@
 # the sources on tmpfs and on the disk: wdc on a 64 MiB source beside `wc -l` on the same
 # file, and wdc on an example driver beside a static and a dynamic empty program. The
 # durable write of the output (fsync of the file and of its folder) is timed on its own
-# beside them. Then prints the peak memory of wdc on a 1 MiB and on a 64 MiB source.
+# beside them, and so is wdc on a driver of one empty block. Then prints the peak memory of wdc on a 1 MiB and on a 64 MiB source.
 #
 # Usage: bench/process.sh [BUILD_DIR] [ROUNDS]   (default build/default, 41; built when missing)
 set -euo pipefail
@@ -36,8 +36,11 @@ prepare() {
   "$bench/wdc_generate_source" large.wd 64M
   "$bench/wdc_generate_source" mid.wd 1M
   cp "$root/examples/laser.wd" example.wd
+  # A driver of one empty block: what wdc costs beside the durable write when there is
+  # almost nothing to compile.
+  printf 'COMMANDS\r\nEND_COMMANDS\r\n' > least.wd
   # Every source must compile cleanly, or the timings would be of the error path.
-  for name in large mid example; do
+  for name in large mid example least; do
     if [ -n "$("$wdc" -q "$name")" ] || [ ! -f "${name^^}.WDR" ]; then
       echo "$name.wd does not compile cleanly:" >&2
       "$wdc" -q "$name" >&2 || true
@@ -60,7 +63,8 @@ measure() {
   echo "== $where: examples/laser.wd ($(stat -c %s example.wd) bytes)"
   "$bench/wdc_rounds" "$((rounds * 10))" 20 \
     "empty-static=$bench/wdc_empty_static" "wdc=$wdc -q example" \
-    "empty-dynamic=$bench/wdc_empty" "sync-floor=$bench/wdc_sync_floor SYNC.OUT $example_out"
+    "empty-dynamic=$bench/wdc_empty" "sync-floor=$bench/wdc_sync_floor SYNC.OUT $example_out" \
+    "wdc-least=$wdc -q least"
   echo
 }
 
