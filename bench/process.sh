@@ -4,7 +4,8 @@
 # the sources on tmpfs and on the disk: wdc on a 64 MiB source beside `wc -l` on the same
 # file, and wdc on an example driver beside a static and a dynamic empty program. The
 # durable write of the output (fsync of the file and of its folder) is timed on its own
-# beside them, and so is wdc on a driver of one empty block. Then prints the peak memory of wdc on a 1 MiB and on a 64 MiB source.
+# beside them, and so is wdc on a driver of one empty block. Then prints the peak memory of
+# wdc on a 1 MiB and on a 64 MiB source.
 #
 # Usage: bench/process.sh [BUILD_DIR] [ROUNDS]   (default build/default, 41; built when missing)
 set -euo pipefail

@@ -82,7 +82,7 @@ function! s:LinePainting(lnum) abort
   return l:row
 endfunction
 
-" The kind of every character of every line of the current buffer, read from the start.
+" The kind of every character of every line of the current buffer, the lines in order.
 function! s:Painting() abort
   return map(range(1, line('$')), {_, lnum -> s:LinePainting(lnum)})
 endfunction
