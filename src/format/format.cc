@@ -276,8 +276,9 @@ class Layout final : public WalkObserver, public DiagnosticSink {
     if (end < bytes_.size() && (bytes_[end] == '\r' || bytes_[end] == '\n')) {
       current_.endsAtLineEnd = true;
       current_.textEnd = end;
-      const char other = bytes_[end] == '\r' ? '\n' : '\r';
-      current_.endLength = end + 1 < bytes_.size() && bytes_[end + 1] == other ? 2 : 1;
+      size_t after = 0;
+      current_.endLength =
+          static_cast<uint8_t>(LineEndingAt(bytes_, s.lineStart, end, &after).end.size());
     }
     Place(current_, open_.size());
     hasCurrent_ = true;
@@ -332,8 +333,8 @@ class Layout final : public WalkObserver, public DiagnosticSink {
     bool closed = false;
   };
 
-  // The line of the file a reading that ends at a line end has.
-  Line LineEndingAt(const Reading& r) const {
+  // The line of the file a reading has whose line end is known.
+  Line LineOf(const Reading& r) const {
     return Line{bytes_.substr(r.start, r.textEnd - r.start), bytes_.substr(r.textEnd, r.endLength),
                 r.start};
   }
@@ -356,7 +357,7 @@ class Layout final : public WalkObserver, public DiagnosticSink {
       size_t at = scanned_;
       Line line;
       if (r.endsAtLineEnd && r.start == at) {
-        line = LineEndingAt(r);
+        line = LineOf(r);
         at = r.textEnd + r.endLength;
       } else {
         line = scanLines_.next(&at);
@@ -390,7 +391,7 @@ class Layout final : public WalkObserver, public DiagnosticSink {
         (r.kind == kStatements && r.statement)) {
       return false;
     }
-    Line line = LineEndingAt(r);
+    Line line = LineOf(r);
     scanned_ = laid_ = r.textEnd + r.endLength;
     sink_.line(line, Text(&r, line));
     loneEnd_ = line.end.size() == 1 ? line.end[0] : '\0';
@@ -418,8 +419,7 @@ class Layout final : public WalkObserver, public DiagnosticSink {
       size_t next = laid_;
       Line line;
       if (r != nullptr) {
-        line = Line{bytes_.substr(laid_, r->textEnd - laid_),
-                    bytes_.substr(r->textEnd, r->endLength), laid_};
+        line = LineOf(*r);  // which starts at laid_
         next = r->textEnd + r->endLength;
       } else {
         line = layLines_.next(&next);

@@ -144,17 +144,15 @@ FormatResult RunFormat(const FormatCommandArgs& args,
   FormatResult result;
   RunStatus status;
   for (const std::string& file : args.files) {
-    // A source that -i rewrites is read into memory, as lint --fix reads it: a mapped file that
-    // another program cuts short ends the run with a signal, its new file beside the source.
     SourceBytes source;
-    std::string held;
     std::string why;
-    if (!(args.inPlace ? ReadSource(file, &held, &why) : ReadSource(file, &source, &why))) {
+    if (!ReadSource(file, &source, &why,
+                    args.inPlace ? SourceHold::kInMemory : SourceHold::kMapped)) {
       result.complaints.push_back(file + ": " + why);
       status.raise(kStatusFailed);
       continue;
     }
-    const std::string_view bytes = args.inPlace ? std::string_view(held) : source.view();
+    const std::string_view bytes = source.view();
     if (args.check) {
       Changes changes;
       format::FormatSource(bytes, changes);

@@ -119,28 +119,27 @@ int RunLint(const LintCommandArgs& args, std::ostream& out, std::ostream& err) {
   bool failed = false;
   nlohmann::json all = nlohmann::json::array();
   for (const std::string& file : args.files) {
-    // A source is mapped, unless --fix may rewrite it: then it is read into `held`.
     SourceBytes source;
-    std::string held;
     std::string why;
-    if (!(args.fix ? ReadSource(file, &held, &why) : ReadSource(file, &source, &why))) {
+    if (!ReadSource(file, &source, &why, args.fix ? SourceHold::kInMemory : SourceHold::kMapped)) {
       err << "wdr: " << file << ": " << why << "\n";
       unreadable = true;
       continue;
     }
+    std::string_view bytes = source.view();
+    std::string fixed;
     if (args.fix) {
       std::vector<lint::AppliedFix> applied;
-      std::string fixed = lint::FixSource(held, args.options, &applied);
+      fixed = lint::FixSource(bytes, args.options, &applied);
       // Through a link, the file it leads to is rewritten and the link kept, as fmt -i does.
-      if (fixed != held && !ReplaceFile(file, fixed, AtALink::kFollow, &why)) {
+      if (fixed != bytes && !ReplaceFile(file, fixed, AtALink::kFollow, &why)) {
         err << "wdr: cannot rewrite " << file << ": " << why << "\n";
         unreadable = true;
       } else {
         err << FixedLines(file, applied);
-        held = std::move(fixed);
+        bytes = fixed;
       }
     }
-    std::string_view bytes = args.fix ? std::string_view(held) : source.view();
     for (const Finding& f : lint::LintSource(file, bytes, args.options)) {
       failed |= f.severity == Severity::kError ||
                 (f.severity == Severity::kWarning && args.warningsAreErrors);

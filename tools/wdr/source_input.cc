@@ -57,9 +57,13 @@ SourceBytes::~SourceBytes() {
 #endif
 }
 
-bool ReadSource(const std::string& name, SourceBytes* source, std::string* why) {
+bool ReadSource(const std::string& name, SourceBytes* source, std::string* why, SourceHold hold) {
 #ifndef _WIN32
-  if (MapRegularFile(name, &source->map_, &source->size_)) return !Refused(source->view(), why);
+  if (hold == SourceHold::kMapped && MapRegularFile(name, &source->map_, &source->size_)) {
+    return !Refused(source->view(), why);
+  }
+#else
+  (void)hold;
 #endif
   return ReadSource(name, &source->read_, why);
 }

@@ -11,8 +11,13 @@ namespace wdc::wdr {
 // The whole source in `bytes`; false with the reason in `why` (without the file's name).
 bool ReadSource(const std::string& name, std::string* bytes, std::string* why);
 
-// A source that is only read: a regular file is mapped, not copied (a large one would be
-// zeroed, then copied, page by page); anything else is read as ReadSource reads it.
+// How a source is held. One that the run may rewrite is read into memory: a mapped file
+// that another program cuts short would end the run with a signal, its new file beside it.
+enum class SourceHold { kMapped, kInMemory };
+
+// A source's bytes: a regular file is mapped, not copied (a large one would be zeroed, then
+// copied, page by page), unless it is held in memory; anything else is read as ReadSource
+// reads it.
 class SourceBytes {
  public:
   SourceBytes() = default;
@@ -23,13 +28,15 @@ class SourceBytes {
   std::string_view view() const { return map_ != nullptr ? std::string_view(map_, size_) : read_; }
 
  private:
-  friend bool ReadSource(const std::string& name, SourceBytes* source, std::string* why);
+  friend bool ReadSource(const std::string& name, SourceBytes* source, std::string* why,
+                         SourceHold hold);
   const char* map_ = nullptr;
   size_t size_ = 0;
   std::string read_;
 };
 
 // As ReadSource, into `source`, which must be empty.
-bool ReadSource(const std::string& name, SourceBytes* source, std::string* why);
+bool ReadSource(const std::string& name, SourceBytes* source, std::string* why,
+                SourceHold hold = SourceHold::kMapped);
 
 }  // namespace wdc::wdr
